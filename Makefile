@@ -1,0 +1,28 @@
+# The two everyday commands: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+RUN_ARGS ?= --frames 600 --fps 60
+
+.PHONY: deps configure build run test asan clean
+
+deps:
+	@./scripts/deps.sh
+
+configure: deps
+	@cmake --preset default >/dev/null
+
+build: configure
+	@cmake --build --preset default -j $(JOBS)
+
+run: build
+	./build/app/tovarin $(RUN_ARGS)
+
+test: build
+	@ctest --preset default -j $(JOBS)
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+clean:
+	rm -rf build build-asan

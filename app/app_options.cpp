@@ -1,0 +1,61 @@
+#include "app/app_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Tovarin {
+
+namespace {
+template <class T>
+bool ParseNumber(const char* text, T& out) {
+    const char* end = text + std::char_traits<char>::length(text);
+    auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string AppUsage() {
+    return "usage: tovarin [--frames N] [--fps F] [--data DIR]\n"
+           "  --frames N  frames to run headless (default 600)\n"
+           "  --fps F     fixed frame rate of the headless run (default 60)\n"
+           "  --data DIR  folder for saves and settings (default $XDG_DATA_HOME/tovarin)";
+}
+
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.frames) || out.frames < 0) {
+                error = "--frames wants a whole number of frames, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--fps") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.fps) || !std::isfinite(out.fps) || out.fps <= 0 || out.fps > 1000) {
+                error = "--fps wants a frame rate between 0 and 1000, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--data") {
+            if (!value(v)) return false;
+            out.dataPath = v;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Tovarin

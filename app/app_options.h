@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace Tovarin {
+
+struct AppOptions {
+    long frames = 600;
+    float fps = 60;
+    std::string dataPath;  // empty: the platform default
+    bool help = false;
+};
+
+// Parses `--frames N`, `--fps F`, `--data DIR`, `--help`. False with a message on bad input.
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
+std::string AppUsage();
+
+// Boots the game, runs the frames and shuts down. Returns the process exit code.
+int RunApp(const AppOptions& options);
+
+}  // namespace Tovarin

@@ -1,0 +1,39 @@
+#include "app/app_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Tovarin {
+namespace {
+
+bool Parse(std::vector<std::string> args, AppOptions& out, std::string& error) {
+    std::vector<char*> argv;
+    static char prog[] = "tovarin";
+    argv.push_back(prog);
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseAppOptions(static_cast<int>(argv.size()), argv.data(), out, error);
+}
+
+TEST(AppOptions, ReadsFramesFpsAndData) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--frames", "30", "--fps", "30", "--data", "/tmp/x"}, o, error)) << error;
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_FLOAT_EQ(o.fps, 30);
+    EXPECT_EQ(o.dataPath, "/tmp/x");
+}
+
+TEST(AppOptions, RefusesBadValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "-1"}, {"--frames", "ten"}, {"--fps", "0"}, {"--fps", "nan"}, {"--frames"}, {"--what"}};
+    for (const auto& args : bad) {
+        AppOptions o;
+        std::string error;
+        EXPECT_FALSE(Parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace Tovarin

@@ -1,0 +1,272 @@
+#include "engine/time/player.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+namespace {
+Player* g_current = nullptr;
+
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        Log::CurrentException();
+    }
+}
+}  // namespace
+
+Player* Player::Current() { return g_current; }
+
+Player::Player(PlayerOptions options) : options_(options), scenes_(options.framesToLoadScene) {
+    if (g_current) throw std::logic_error("only one Player may run at a time");
+    g_current = this;
+    clock_.fixedDeltaTime = options.fixedDeltaTime;
+    clock_.maximumDeltaTime = options.maximumDeltaTime;
+}
+
+Player::~Player() {
+    Quit();
+    shuttingDown_ = true;
+    for (auto& hook : shutdownHooks_) Guarded(hook);
+    routines_.StopEverything();
+    scenes_.DestroyAll();
+    routines_.StopEverything();
+    g_current = nullptr;
+}
+
+void Player::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    ForEachBehaviour([](Behaviour* b) {
+        Component& c = *b;
+        if (c.awoken_) Guarded([&] { b->OnApplicationQuit(); });
+    });
+}
+
+int Player::AddHook(FramePhase phase, std::function<void()> hook) {
+    int id = nextHookId_++;
+    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    return id;
+}
+
+void Player::RemoveHook(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; }),
+                 hooks_.end());
+}
+
+void Player::AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
+
+void Player::RunHooks(FramePhase phase) {
+    auto snapshot = hooks_;
+    for (auto& h : snapshot)
+        if (h.phase == phase) Guarded(h.run);
+}
+
+void Player::RegisterBehaviour(Behaviour* behaviour) {
+    behaviour->registryIndex_ = behaviours_.size();
+    behaviours_.push_back(behaviour);
+}
+
+void Player::UnregisterBehaviour(Behaviour* behaviour) {
+    size_t i = behaviour->registryIndex_;
+    if (i < behaviours_.size() && behaviours_[i] == behaviour) behaviours_[i] = nullptr;
+    behaviour->registryIndex_ = static_cast<size_t>(-1);
+    behavioursDirty_ = true;
+}
+
+void Player::QueueStart(Behaviour* behaviour) { pendingStarts_.emplace_back(behaviour); }
+
+template <class F>
+void Player::ForEachBehaviour(F&& call) {
+    // Behaviours added during the walk wait for the next frame; freed ones are nulled, not removed.
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b) call(b);
+    }
+}
+
+void Player::RunPendingStarts() {
+    // Starts queued by other Starts run in the same pass, before anyone's first Update.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Behaviour* b = pendingStarts_[i].get();
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        Guarded([&] { b->Start(); });
+    }
+    pendingStarts_.clear();
+}
+
+void Player::Step(float unscaledDelta) {
+    if (inFrame_) throw std::logic_error("Player::Step is not re-entrant");
+    inFrame_ = true;
+    float d = std::clamp(unscaledDelta, 0.0f, clock_.maximumDeltaTime);
+    clock_.frameCount += 1;
+    clock_.unscaledDeltaTime = d;
+    clock_.deltaTime = d * clock_.timeScale;
+    clock_.unscaledTime += d;
+    clock_.time += clock_.deltaTime;
+
+    RunDestroys();  // requested between frames
+    RunHooks(FramePhase::BeforeUpdate);
+    RunPendingStarts();
+
+    fixedAccumulator_ += clock_.deltaTime;
+    int steps = 0;
+    float frameDelta = clock_.deltaTime;
+    while (fixedAccumulator_ >= clock_.fixedDeltaTime && clock_.fixedDeltaTime > 0) {
+        fixedAccumulator_ -= clock_.fixedDeltaTime;
+        if (++steps > options_.maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;  // drop the backlog rather than spiral
+            break;
+        }
+        clock_.inFixedStep = true;
+        clock_.deltaTime = clock_.fixedDeltaTime;
+        ForEachBehaviour([](Behaviour* b) {
+            if (b->started_ && b->isActiveAndEnabled()) Guarded([&] { b->FixedUpdate(); });
+        });
+        if (clock_.autoSimulation) Physics::Simulate(clock_.fixedDeltaTime);
+        clock_.inFixedStep = false;
+        clock_.deltaTime = frameDelta;
+    }
+
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) Guarded([&] { b->Update(); });
+    });
+    routines_.RunFrameStep();
+    RunHooks(FramePhase::AfterUpdate);
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) Guarded([&] { b->LateUpdate(); });
+    });
+    RunHooks(FramePhase::AfterLateUpdate);
+    routines_.RunEndOfFrameStep();
+    RunDestroys();
+    scenes_.Step();
+    RunDestroys();
+    CompactBehaviours();
+    inFrame_ = false;
+}
+
+void Player::QueueDestroy(Object* object, float delaySeconds) {
+    for (auto& p : pendingDestroys_)
+        if (p.object.get() == object) {
+            p.time = std::min(p.time, clock_.time + std::max(0.0f, delaySeconds));
+            return;
+        }
+    pendingDestroys_.push_back(PendingDestroy{Ref<Object>(object), clock_.time + std::max(0.0f, delaySeconds)});
+    if (delaySeconds <= 0) {
+        // Marked now so lookups stop finding it; freed at the end of the frame.
+        struct Access : Object {
+            static void Mark(Object* o) { static_cast<Access*>(o)->MarkDestroyRequested(); }
+        };
+        Access::Mark(object);
+    }
+}
+
+void Player::RunDestroys() {
+    // Destroys requested by OnDestroy callbacks are handled in the same pass.
+    for (int guard = 0; guard < 64 && !pendingDestroys_.empty(); ++guard) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : pendingDestroys_) {
+            if (!p.object) continue;
+            (p.time <= clock_.time ? due : later).push_back(p);
+        }
+        pendingDestroys_ = std::move(later);
+        if (due.empty()) break;
+        for (auto& p : due)
+            if (Object* o = p.object.get()) DestroyNow(o);
+    }
+}
+
+void Player::DestroyNow(Object* object) {
+    if (!IsAlive(object)) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObjectNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Destroying the transform component is not permitted; destroy the game object instead");
+            return;
+        }
+        DestroyComponentNow(c);
+    }
+}
+
+void Player::DestroyComponentNow(Component* c) {
+    if (c->destroying_) return;
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b) {
+        b->enabled_ = false;
+        b->RefreshEnableState();
+        routines_.StopAll(b);
+    }
+    c->destroying_ = true;
+    if (b && c->awoken_) Guarded([&] { b->OnDestroy(); });
+    if (b) routines_.StopAll(b);
+    GameObject& go = c->gameObject();
+    auto it = std::find_if(go.components_.begin(), go.components_.end(),
+                           [&](const auto& p) { return p.get() == c; });
+    if (b) UnregisterBehaviour(b);
+    if (it != go.components_.end()) go.components_.erase(it);
+}
+
+void Player::DestroyGameObjectNow(GameObject* root) {
+    if (root->destroying_) return;
+    // Gather the hierarchy, parents before children.
+    std::vector<GameObject*> all;
+    struct Walk {
+        static void Into(GameObject* g, std::vector<GameObject*>& out) {
+            out.push_back(g);
+            for (auto& c : g->children_) Into(c.get(), out);
+        }
+    };
+    Walk::Into(root, all);
+    for (GameObject* g : all) g->destroying_ = true;
+
+    // First every callback of the whole hierarchy: disables, then destroys.
+    std::vector<Behaviour*> behaviours;
+    for (GameObject* g : all)
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    for (Behaviour* b : behaviours) {
+        Component& c = *b;
+        c.destroying_ = true;
+        b->RefreshEnableState();
+        routines_.StopAll(b);
+    }
+    for (Behaviour* b : behaviours) {
+        Component& c = *b;
+        if (c.awoken_) Guarded([&] { b->OnDestroy(); });
+        routines_.StopAll(b);
+    }
+
+    // Then memory. Objects made under the hierarchy during the callbacks go with it.
+    all.clear();
+    Walk::Into(root, all);
+    for (GameObject* g : all)
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                routines_.StopAll(b);
+                UnregisterBehaviour(b);
+            }
+    auto owned = root->DetachFromOwner();
+    owned.reset();
+}
+
+void Player::CompactBehaviours() {
+    if (!behavioursDirty_) return;
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    behavioursDirty_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/routines/routine_scheduler.h"
+
+namespace engine {
+
+// Points of the frame where platform systems (input, network, state graphs, tweens, navigation) run.
+enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
+
+struct PlayerOptions {
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int maxFixedStepsPerFrame = 8;
+    int framesToLoadScene = 2;
+};
+
+// The frame loop. One Player exists at a time; tests own one and step it with a fixed delta.
+//
+// Per frame, in this order: time advances; BeforeUpdate hooks; pending Starts; FixedUpdate steps from
+// the accumulator (each followed by the automatic physics step); Update; routines (next frame, scaled and
+// real waits, predicates); AfterUpdate hooks; LateUpdate; AfterLateUpdate hooks; end-of-frame routines;
+// deferred destruction; background scene loads.
+class Player {
+public:
+    explicit Player(PlayerOptions options = {});
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    static Player* Current();
+
+    void Step(float unscaledDelta);
+    void StepFrames(int frames, float unscaledDelta) {
+        for (int i = 0; i < frames; ++i) Step(unscaledDelta);
+    }
+    // Raises OnApplicationQuit once on every behaviour that woke; later calls do nothing.
+    void Quit();
+    bool quitRequested() const { return quit_; }
+
+    SceneManager& scenes() { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // A platform system run at a fixed point of every frame. Returns an id for RemoveHook.
+    int AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(int id);
+    // Called when the Player shuts down, before objects are freed (platform singletons reset here).
+    void AddShutdownHook(std::function<void()> hook);
+
+    // Internals used by the object model.
+    void RegisterBehaviour(Behaviour* behaviour);
+    void UnregisterBehaviour(Behaviour* behaviour);
+    void QueueStart(Behaviour* behaviour);
+    void QueueDestroy(Object* object, float delaySeconds);
+    void DestroyNow(Object* object);
+    bool inFrame() const { return inFrame_; }
+
+    struct Clock {
+        float deltaTime = 0, unscaledDeltaTime = 0;
+        double time = 0, unscaledTime = 0;
+        long frameCount = 0;
+        float timeScale = 1;
+        float fixedDeltaTime = 0.02f;
+        float maximumDeltaTime = 1.0f / 3.0f;
+        bool inFixedStep = false;
+        int targetFrameRate = -1;
+        bool autoSimulation = true;
+        double simulatedTime = 0;
+        long simulateCount = 0;
+        float lastSimulateStep = 0;
+    };
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+
+private:
+    template <class F>
+    void ForEachBehaviour(F&& call);
+    void RunPendingStarts();
+    void RunHooks(FramePhase phase);
+    void RunDestroys();
+    void DestroyGameObjectNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void CompactBehaviours();
+
+    PlayerOptions options_;
+    Clock clock_;
+    SceneManager scenes_;
+    RoutineScheduler routines_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    struct PendingDestroy {
+        Ref<Object> object;
+        double time;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> run;
+    };
+    std::vector<Hook> hooks_;
+    std::vector<std::function<void()>> shutdownHooks_;
+    int nextHookId_ = 1;
+    double fixedAccumulator_ = 0;
+    bool quit_ = false;
+    bool inFrame_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace engine
