@@ -41,7 +41,7 @@ public:
     static InstanceId NextInstanceId();
 
 protected:
-    friend class ObjectDestroyer;
+    friend class Player;
     void MarkDestroyRequested() { destroyRequested_ = true; }
     std::string name_;
 

@@ -165,10 +165,7 @@ void Player::QueueDestroy(Object* object, float delaySeconds) {
     pendingDestroys_.push_back(PendingDestroy{Ref<Object>(object), clock_.time + std::max(0.0f, delaySeconds)});
     if (delaySeconds <= 0) {
         // Marked now so lookups stop finding it; freed at the end of the frame.
-        struct Access : Object {
-            static void Mark(Object* o) { static_cast<Access*>(o)->MarkDestroyRequested(); }
-        };
-        Access::Mark(object);
+        object->MarkDestroyRequested();
     }
 }
 
