@@ -6,17 +6,22 @@
 
 namespace engine {
 
+const std::string& Template::name() const {
+    static const std::string empty;
+    return data_ ? data_->name : empty;
+}
+
 GameObject* Template::InstantiateInactive(Transform* parent) const {
-    if (!build_) throw std::logic_error("template '" + name_ + "' has no builder");
-    GameObject* copy = GameObject::Create(name_ + "(Clone)", parent);
+    if (!*this) throw std::logic_error("template '" + name() + "' has no builder");
+    GameObject* copy = GameObject::Create(data_->name + "(Clone)", parent);
     copy->SetActive(false);
-    build_(*copy);
+    data_->build(*copy);
     return copy;
 }
 
 GameObject* Template::Instantiate(Transform* parent) const {
     GameObject* copy = InstantiateInactive(parent);
-    if (active_) copy->SetActive(true);
+    if (data_->active) copy->SetActive(true);
     return copy;
 }
 

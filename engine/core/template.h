@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -17,11 +20,14 @@ public:
 
     Template() = default;
     Template(std::string name, Builder build, bool active = true)
-        : name_(std::move(name)), build_(std::move(build)), active_(active) {}
+        : data_(std::make_shared<Data>(Data{Object::NextInstanceId(), std::move(name), std::move(build), active})) {}
 
-    const std::string& name() const { return name_; }
-    bool active() const { return active_; }
-    explicit operator bool() const { return static_cast<bool>(build_); }
+    const std::string& name() const;
+    bool active() const { return data_ && data_->active; }
+    // Identity of the authored object; copies of this Template value share it. 0 for an empty template.
+    InstanceId GetInstanceID() const { return data_ ? data_->id : 0; }
+    explicit operator bool() const { return data_ && data_->build; }
+    friend bool operator==(const Template& a, const Template& b) { return a.data_ == b.data_; }
 
     // A new copy under `parent` (or a root of the active scene), named like the template + "(Clone)".
     GameObject* Instantiate(Transform* parent = nullptr) const;
@@ -29,9 +35,13 @@ public:
     GameObject* InstantiateInactive(Transform* parent = nullptr) const;
 
 private:
-    std::string name_;
-    Builder build_;
-    bool active_ = true;
+    struct Data {
+        InstanceId id;
+        std::string name;
+        Builder build;
+        bool active;
+    };
+    std::shared_ptr<const Data> data_;
 };
 
 }  // namespace engine
