@@ -1,0 +1,17 @@
+#include "frameworks/util/type_name.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Tovarin {
+
+std::string DemangledTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && text ? std::string(text.get()) : std::string(type.name());
+}
+
+}  // namespace Tovarin
