@@ -20,9 +20,17 @@ function(tovarin_folder name)
         return()
     endif()
 
+    # Game folders that have no code yet are skipped.
+    set(deps "")
+    foreach(dep IN LISTS ARG_DEPS)
+        if(TARGET ${dep})
+            list(APPEND deps ${dep})
+        endif()
+    endforeach()
+
     add_library(${name} STATIC ${lib_sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${deps})
     target_compile_definitions(${name} PUBLIC TOVARIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
     if(test_sources)

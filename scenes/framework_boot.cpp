@@ -1,0 +1,16 @@
+#include "scenes/framework_boot.h"
+
+#include "frameworks/lifetime/lifetime.h"
+#include "frameworks/lifetime/register_lifetime_types.h"
+#include "frameworks/time/time_manager.h"
+
+namespace Tovarin::Scenes {
+
+void RegisterAllTypes() { LifetimeManagement::RegisterLifetimeTypes(); }
+
+void BootFramework() {
+    LifetimeManagement::Lifetime::InitializeOnLoad();
+    TimeManagement::TimeManager::Instance();
+}
+
+}  // namespace Tovarin::Scenes
