@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+
+// The display the game draws on, in pixels. Headless runs use a fixed landscape phone screen until a
+// window backend (or a test) sets another one.
+class Screen {
+  public:
+    static constexpr int defaultWidth = 1920;
+    static constexpr int defaultHeight = 1080;
+    // Reported when the display gives no density: code dividing by dpi must never see 0.
+    static constexpr float fallbackDpi = 160.0f;
+
+    static int width();
+    static int height();
+    // Dots per inch; never 0 or negative (the fallback stands in).
+    static float dpi();
+
+    // Sizes below 1 are raised to 1. Canvases and scalers follow at once.
+    static void SetResolution(int width, int height);
+    // 0 or less means "unknown" and reads back as the fallback.
+    static void set_dpi(float dpi);
+
+    // Back to the defaults. Also done when the Player that was running during a change shuts down.
+    static void Reset();
+};
+
+}  // namespace engine
