@@ -7,6 +7,7 @@
 #include "engine/text/number_text.h"
 #include "engine/time/player.h"
 #include "scenes/framework_boot.h"
+#include "scenes/main_scene.h"
 
 namespace Tovarin {
 
@@ -20,6 +21,8 @@ int RunApp(const AppOptions& options) {
                       engine::FloatToString(options.fps) + " fps, data in " + engine::PersistentData::dataPath());
     Scenes::RegisterAllTypes();
     Scenes::BootFramework();
+    Scenes::RegisterMainScene(player.scenes());
+    player.scenes().LoadScene(Scenes::kMainSceneName);
 
     const float delta = 1.0f / options.fps;
     long frame = 0;

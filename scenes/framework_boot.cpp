@@ -3,10 +3,14 @@
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
 #include "frameworks/time/time_manager.h"
+#include "shell/config/register_config_lifetime_types.h"
 
 namespace Tovarin::Scenes {
 
-void RegisterAllTypes() { LifetimeManagement::RegisterLifetimeTypes(); }
+void RegisterAllTypes() {
+    LifetimeManagement::RegisterLifetimeTypes();
+    RegisterConfigLifetimeTypes();
+}
 
 void BootFramework() {
     LifetimeManagement::Lifetime::InitializeOnLoad();
