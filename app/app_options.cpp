@@ -15,10 +15,13 @@ bool ParseNumber(const char* text, T& out) {
 }  // namespace
 
 std::string AppUsage() {
-    return "usage: tovarin [--frames N] [--fps F] [--data DIR]\n"
+    return "usage: tovarin [--frames N] [--fps F] [--data DIR] [--time-sources MODE] [--fast]\n"
            "  --frames N  frames to run headless (default 600)\n"
            "  --fps F     fixed frame rate of the headless run (default 60)\n"
-           "  --data DIR  folder for saves and settings (default $XDG_DATA_HOME/tovarin)";
+           "  --data DIR  folder for saves and settings (default $XDG_DATA_HOME/tovarin)\n"
+           "  --time-sources MODE  where the trusted clock asks for the time: loopback (this machine),\n"
+           "                       public (the public time services) or both\n"
+           "  --fast      run frames as fast as possible instead of in real time";
 }
 
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -35,6 +38,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         const char* v = nullptr;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--fast") {
+            out.fast = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.frames) || out.frames < 0) {
@@ -47,6 +52,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
                 error = "--fps wants a frame rate between 0 and 1000, not '" + std::string(v) + "'";
                 return false;
             }
+        } else if (arg == "--time-sources") {
+            if (!value(v)) return false;
+            std::string mode = v;
+            if (mode != "loopback" && mode != "public" && mode != "both") {
+                error = "--time-sources wants loopback, public or both, not '" + mode + "'";
+                return false;
+            }
+            out.timeSources = mode;
         } else if (arg == "--data") {
             if (!value(v)) return false;
             out.dataPath = v;

@@ -7,11 +7,13 @@ namespace Tovarin {
 struct AppOptions {
     long frames = 600;
     float fps = 60;
-    std::string dataPath;  // empty: the platform default
+    std::string dataPath;     // empty: the platform default
+    std::string timeSources;  // loopback, public or both; empty: the settings' default
+    bool fast = false;  // do not pace frames to real time
     bool help = false;
 };
 
-// Parses `--frames N`, `--fps F`, `--data DIR`, `--help`. False with a message on bad input.
+// Parses `--frames N`, `--fps F`, `--data DIR`, `--time-sources MODE`, `--fast`, `--help`. False with a message on bad input.
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
 std::string AppUsage();
 

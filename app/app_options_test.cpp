@@ -26,7 +26,7 @@ TEST(AppOptions, ReadsFramesFpsAndData) {
 
 TEST(AppOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "-1"}, {"--frames", "ten"}, {"--fps", "0"}, {"--fps", "nan"}, {"--frames"}, {"--what"}};
+        {"--frames", "-1"}, {"--frames", "ten"}, {"--fps", "0"}, {"--fps", "nan"}, {"--frames"}, {"--what"}, {"--time-sources", "moon"}};
     for (const auto& args : bad) {
         AppOptions o;
         std::string error;

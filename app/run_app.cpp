@@ -1,4 +1,6 @@
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/app_options.h"
 #include "engine/core/log.h"
@@ -8,6 +10,7 @@
 #include "engine/time/player.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
+#include "shell/clock/time_sources.h"
 
 namespace Tovarin {
 
@@ -16,18 +19,37 @@ int RunApp(const AppOptions& options) {
     std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::OpenInDataFolder();
     engine::SettingsStore::Scope settingsScope(*settings);
 
-    engine::Player player;
-    engine::Log::Info("Tovarin starting headless: " + std::to_string(options.frames) + " frames at " +
-                      engine::FloatToString(options.fps) + " fps, data in " + engine::PersistentData::dataPath());
-    Scenes::RegisterAllTypes();
-    Scenes::BootFramework();
-    Scenes::RegisterMainScene(player.scenes());
-    player.scenes().LoadScene(Scenes::kMainSceneName);
+    TimeSourceMode timeSources = DefaultTimeSourceMode();
+    if (!options.timeSources.empty()) TryParseTimeSourceMode(options.timeSources, timeSources);
+    ConfigureTimeSources(timeSources);
 
-    const float delta = 1.0f / options.fps;
     long frame = 0;
-    for (; frame < options.frames && !player.quitRequested(); ++frame) player.Step(delta);
-    player.Quit();
+    {
+        engine::Player player;
+        engine::Log::Info("Tovarin starting headless: " + std::to_string(options.frames) + " frames at " +
+                          engine::FloatToString(options.fps) + " fps, data in " +
+                          engine::PersistentData::dataPath());
+        Scenes::RegisterAllTypes();
+        Scenes::BootFramework();
+        Scenes::RegisterMainScene(player.scenes());
+        player.scenes().LoadScene(Scenes::kMainSceneName);
+
+        // Frames advance by the fixed delta. They are paced to real time unless --fast, because the
+        // outside world (the time service) answers in real time.
+        const float delta = 1.0f / options.fps;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(delta));
+        auto next = std::chrono::steady_clock::now();
+        for (; frame < options.frames && !player.quitRequested(); ++frame) {
+            player.Step(delta);
+            if (!options.fast) {
+                next += period;
+                std::this_thread::sleep_until(next);
+            }
+        }
+        player.Quit();
+    }
+    ShutdownTimeSources();
     engine::Log::Info("Tovarin stopped after " + std::to_string(frame) + " frames");
     return 0;
 }
