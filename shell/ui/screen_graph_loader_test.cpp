@@ -1,0 +1,176 @@
+#include "shell/ui/screen_graph_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/ui/screen_test_fixture.h"
+
+namespace Tovarin {
+namespace {
+
+class ScreenGraphLoaderTest : public Testing::ScreenFixture {
+  protected:
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "screen_graph_loader_test";
+        std::filesystem::create_directories(dir);
+        std::filesystem::path file = dir / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    // The load error's text, or "" when the file loads.
+    std::string LoadError(const std::filesystem::path& file, const ScreenGraphRequirements& required = {}) {
+        try {
+            ScreenGraphLoader::Load(file, required);
+        } catch (const engine::StateGraphLoadError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+// One screen of the main graph per page, each with a panel of its own.
+TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongTheBattleRoad) {
+    auto graph = ScreenGraphLoader::LoadMainScreen();
+    MakeController();
+    controller->isGlobal = true;
+    for (const std::string& page : ScreenGraphLoader::MainScreenRequirements().pages)
+        controller->AddState(page, {MakePanel(page + "Panel")});
+    ScreenGraphLoader::CheckAgainst(*graph, *controller);
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->SetGraph(graph);
+    Launch();
+    ASSERT_EQ(controller->CurrentState()->name, "HomePage");
+
+    struct Step {
+        const char* trigger;
+        const char* page;
+    };
+    const std::vector<Step> road = {
+        {"Next", "BattleSettingsPage"},
+        {"Back", "HomePage"},
+        {"Next", "BattleSettingsPage"},
+        {"FightPage", "FightPage"},
+        {"PausePage", "PausePage"},
+        {"Back", "FightPage"},
+        {"PausePage", "PausePage"},
+        {"BattleSettingsPage", "BattleSettingsPage"},
+        {"FightPage", "FightPage"},
+        {"ResultPage", "ResultPage"},
+        {"BattleSettingsPage", "BattleSettingsPage"},
+        {"FightPage", "FightPage"},
+        {"ResultPage", "ResultPage"},
+        {"HomePage", "HomePage"},
+    };
+    for (const Step& step : road) {
+        PassLock();
+        controller->SetTrigger(step.trigger);
+        player.Step(dt);
+        EXPECT_TRUE(animator->IsInState(step.page)) << step.trigger << " -> " << step.page;
+        EXPECT_EQ(controller->CurrentState()->name, step.page) << step.trigger;
+        EXPECT_EQ(controller->FindState(step.page)->uiPanels[0]->state, UIPanel::State::IsOpen);
+    }
+}
+
+TEST_F(ScreenGraphLoaderTest, TheMainGraphIgnoresWordsThatLeadNowhereFromAPage) {
+    auto graph = ScreenGraphLoader::LoadMainScreen();
+    MakeController();
+    for (const std::string& page : ScreenGraphLoader::MainScreenRequirements().pages)
+        controller->AddState(page, {MakePanel(page + "Panel")});
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->SetGraph(graph);
+    Launch();
+
+    for (const char* word : {"ResultPage", "PausePage", "FightPage", "Back"}) {
+        PassLock();
+        controller->SetTrigger(word);
+        player.Step(dt);
+        EXPECT_TRUE(animator->IsInState("HomePage")) << word;
+    }
+}
+
+struct BadGraph {
+    const char* name;
+    const char* json;
+    const char* error;  // the text after the file name
+};
+
+class BadScreenGraphTest : public ScreenGraphLoaderTest, public ::testing::WithParamInterface<BadGraph> {};
+
+TEST_P(BadScreenGraphTest, FailsNamingTheFileAndTheField) {
+    const BadGraph& c = GetParam();
+    std::filesystem::path file = Write(std::string(c.name) + ".json", c.json);
+    ScreenGraphRequirements required{{"Home"}, {"Go"}};
+    EXPECT_EQ(LoadError(file, required), file.string() + ": " + c.error);
+}
+
+// clang-format off
+#define PAGE_HOME R"({ "name": "Home", "behaviours": [ { "type": "UINode", "panelName": "Home" } ] })"
+const BadGraph kBadGraphs[] = {
+    {"no_panel_name",
+     R"({ "defaultState": "Home", "triggers": ["Go"], "states": [ )" PAGE_HOME R"(,
+          { "name": "Shop", "behaviours": [ { "type": "UINode" } ] } ] })",
+     "states[1].behaviours[0]: panelName: missing"},
+    {"unknown_field",
+     R"({ "defaultState": "Home", "triggers": ["Go"], "states": [ { "name": "Home", "behaviours": [
+          { "type": "UINode", "panelName": "Home", "panelname": "Home" } ] } ] })",
+     "states[0].behaviours[0]: panelname: unknown field of UINode"},
+    {"unknown_type",
+     R"({ "defaultState": "Home", "triggers": ["Go"], "states": [ )" PAGE_HOME R"(,
+          { "name": "Shop", "behaviours": [ { "type": "UiNode" } ] } ] })",
+     "states[1].behaviours[0].type: unknown behaviour type \"UiNode\""},
+    {"keep_unknown_trigger",
+     R"({ "defaultState": "Home", "triggers": ["Go"], "states": [ { "name": "Home", "behaviours": [
+          { "type": "UINode", "panelName": "Home", "dontResetTriggersList": ["Stay"] } ] } ] })",
+     "states[0].behaviours[0].dontResetTriggersList[0]: unknown trigger \"Stay\""},
+    {"negative_time_scale",
+     R"({ "defaultState": "Home", "triggers": ["Go"], "states": [ )" PAGE_HOME R"(,
+          { "name": "Slow", "behaviours": [ { "type": "TimeScaleNode", "timeScale": -1 } ] } ] })",
+     "states[1].behaviours[0]: timeScale: must be a number at or above 0"},
+    {"missing_trigger",
+     R"({ "defaultState": "Home", "states": [ )" PAGE_HOME R"( ] })",
+     "triggers: missing trigger \"Go\""},
+    {"missing_page",
+     R"({ "defaultState": "Shop", "triggers": ["Go"], "states": [
+          { "name": "Shop", "behaviours": [ { "type": "UINode", "panelName": "Shop" } ] } ] })",
+     "states: missing page \"Home\""},
+    {"page_without_node",
+     R"({ "defaultState": "Home", "triggers": ["Go"], "states": [
+          { "name": "Home", "behaviours": [ { "type": "UINode", "panelName": "Shop" } ] } ] })",
+     "states[0].behaviours: page \"Home\" has no UINode with panelName \"Home\""},
+    {"transition_unknown_state",
+     R"({ "defaultState": "Home", "triggers": ["Go"], "states": [ )" PAGE_HOME R"( ],
+          "transitions": [ { "from": "Home", "trigger": "Go", "to": "Shop" } ] })",
+     "transitions[0].to: unknown state \"Shop\""},
+};
+#undef PAGE_HOME
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadScreenGraphTest, ::testing::ValuesIn(kBadGraphs));
+
+TEST_F(ScreenGraphLoaderTest, AMissingFileIsReported) {
+    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "no_such_screen_graph.json";
+    EXPECT_EQ(LoadError(file), file.string() + ": cannot be read");
+}
+
+TEST_F(ScreenGraphLoaderTest, CheckAgainstNamesAUINodeWithoutAScreen) {
+    auto graph = ScreenGraphLoader::LoadMainScreen();
+    MakeController();
+    controller->AddState("HomePage", {MakePanel("HomePanel")});
+    try {
+        ScreenGraphLoader::CheckAgainst(*graph, *controller);
+        FAIL() << "no error";
+    } catch (const engine::StateGraphLoadError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  ScreenGraphLoader::MainScreenFile().string() +
+                      ": states[1].behaviours[0].panelName: no screen \"BattleSettingsPage\" on the "
+                      "UIStateController on \"Canvas\"");
+    }
+}
+
+}  // namespace
+}  // namespace Tovarin
