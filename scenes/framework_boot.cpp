@@ -3,19 +3,27 @@
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
 #include "frameworks/time/time_manager.h"
+#include "frameworks/units/active_ability_system.h"
+#include "frameworks/units/passive_system.h"
+#include "frameworks/units/register_unit_framework_types.h"
 #include "shell/clock/cloud_time_manager.h"
 #include "shell/clock/game_time_controller.h"
 #include "shell/config/register_config_lifetime_types.h"
+#include "shell/ui/register_ui_types.h"
 
 namespace Tovarin::Scenes {
 
 void RegisterAllTypes() {
     LifetimeManagement::RegisterLifetimeTypes();
+    UnitFramework::RegisterUnitFrameworkTypes();
     RegisterConfigLifetimeTypes();
+    RegisterShellUiTypes();
 }
 
 void BootFramework() {
     LifetimeManagement::Lifetime::InitializeOnLoad();
+    UnitFramework::PassiveSystem::InitializeOnLoad();
+    UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
     TimeManagement::TimeManager::Instance();
     GameTimeController::CreateInstance();
     // The trusted clock starts its first fetch as soon as it exists.

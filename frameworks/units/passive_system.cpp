@@ -1,0 +1,108 @@
+#include "frameworks/units/passive_system.h"
+
+#include "engine/core/log.h"
+#include "engine/time/player.h"
+#include "frameworks/time/updatable_extensions.h"
+#include "frameworks/units/unit_framework_text.h"
+
+namespace Tovarin::UnitFramework {
+
+namespace {
+engine::Ref<PassiveSystem>& registered() {
+    static engine::Ref<PassiveSystem> instance;
+    return instance;
+}
+}  // namespace
+
+bool PassiveSystem::AbilitySet::Add(IPassiveAbility* ability) {
+    if (Contains(ability)) return false;
+    index.emplace(ability, items.size());
+    items.push_back(ability);
+    return true;
+}
+
+bool PassiveSystem::AbilitySet::Remove(IPassiveAbility* ability) {
+    auto found = index.find(ability);
+    if (found == index.end()) return false;
+    size_t slot = found->second;
+    index.erase(found);
+    if (slot + 1 < items.size()) {
+        items[slot] = items.back();
+        index[items[slot]] = slot;
+    }
+    items.pop_back();
+    return true;
+}
+
+void PassiveSystem::InitializeOnLoad() {
+    engine::Player* player = engine::Player::Current();
+    if (!player || player->quitRequested() || registered()) return;
+    engine::GameObject* object = engine::GameObject::Create("PassiveSystem");
+    object->AddComponent<PassiveSystem>();
+    engine::DontDestroyOnLoad(object);
+}
+
+PassiveSystem* PassiveSystem::Instance() {
+    return registered().get();
+}
+
+void PassiveSystem::ResetState() {
+    registered().reset();
+}
+
+void PassiveSystem::Construct() {
+    LifetimeBehaviour::Construct();
+    if (!registered()) registered() = this;
+}
+
+void PassiveSystem::OnEnable() {
+    TimeManagement::EnableUpdates(this);
+}
+
+void PassiveSystem::OnDisable() {
+    TimeManagement::DisableUpdates(this);
+}
+
+void PassiveSystem::OnInitialized(IPassiveAbility* ability) {
+    if (!passiveAbilities.Add(ability)) return;
+    ability->Activated().Add<&PassiveSystem::OnAbilityActivated>(this);
+    ability->Deactivated().Add<&PassiveSystem::OnAbilityDeactivated>(this);
+    if (ability->IsActive()) Activate(ability);
+}
+
+void PassiveSystem::OnDisposed(IPassiveAbility* ability) {
+    activeAbilities.Remove(ability);
+    if (!passiveAbilities.Remove(ability)) return;
+    ability->Activated().Remove<&PassiveSystem::OnAbilityActivated>(this);
+    ability->Deactivated().Remove<&PassiveSystem::OnAbilityDeactivated>(this);
+}
+
+void PassiveSystem::OnAbilityActivated(IAbilityBase* ability) {
+    if (auto* passive = dynamic_cast<IPassiveAbility*>(ability)) Activate(passive);
+}
+
+void PassiveSystem::Activate(IPassiveAbility* ability) {
+    if (!activeAbilities.Add(ability)) engine::Log::Error("Doubled activation on " + AbilityText(ability));
+}
+
+void PassiveSystem::OnAbilityDeactivated(IAbilityBase* ability) {
+    auto* passive = dynamic_cast<IPassiveAbility*>(ability);
+    if (!passive || !activeAbilities.Remove(passive))
+        engine::Log::Error("Deactivation without activation on " + AbilityText(ability));
+}
+
+void PassiveSystem::OnUpdate() {
+    abilitiesList.assign(activeAbilities.items.begin(), activeAbilities.items.end());
+    for (size_t i = 0; i < abilitiesList.size(); ++i) {
+        IPassiveAbility* ability = abilitiesList[i];
+        // Membership first: an ability disposed during the walk may be on its way out of memory.
+        if (!activeAbilities.Contains(ability) || !ability->IsActive()) continue;
+        try {
+            ability->PassiveAct();
+        } catch (...) {
+            engine::Log::CurrentException();
+        }
+    }
+}
+
+}  // namespace Tovarin::UnitFramework
