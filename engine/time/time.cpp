@@ -7,6 +7,8 @@
 namespace engine {
 
 namespace {
+Physics::WorldStepper g_worldStepper = nullptr;
+
 Player::Clock* C() {
     Player* p = Player::Current();
     return p ? &p->clock() : nullptr;
@@ -40,7 +42,9 @@ void Physics::Simulate(float step) {
     C()->simulatedTime += step;
     C()->simulateCount += 1;
     C()->lastSimulateStep = step;
+    if (g_worldStepper) g_worldStepper(step);
 }
+void Physics::SetWorldStepper(WorldStepper stepper) { g_worldStepper = stepper; }
 double Physics::simulatedTime() { return C() ? C()->simulatedTime : 0.0; }
 long Physics::simulateCount() { return C() ? C()->simulateCount : 0; }
 float Physics::lastStep() { return C() ? C()->lastSimulateStep : 0.0f; }

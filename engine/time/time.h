@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/physics_queries.h"
+
 namespace engine {
 
 // Read-only view of the frame clock that the Player keeps current. All zero when no Player runs.
@@ -19,11 +21,14 @@ struct Time {
 };
 
 // The manual physics step. The physics world registers its stepper; FixedUpdate steps it automatically
-// unless autoSimulation is off.
-struct Physics {
+// unless autoSimulation is off. The ray queries (Raycast, RaycastAll, ...) come from PhysicsQueries.
+struct Physics : PhysicsQueries {
     static bool autoSimulation();
     static void setAutoSimulation(bool value);
     static void Simulate(float step);
+    // Run by every Simulate after the totals are counted (set once by the physics world).
+    using WorldStepper = void (*)(float step);
+    static void SetWorldStepper(WorldStepper stepper);
     // Totals of the steps taken since the Player started, for tools and tests.
     static double simulatedTime();
     static long simulateCount();

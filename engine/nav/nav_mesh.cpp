@@ -1,0 +1,274 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "engine/core/transform.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/time/player.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+namespace {
+
+Rect g_bounds = NavMesh::defaultBounds;
+Player* g_hookedPlayer = nullptr;
+
+std::vector<NavMeshAgent*>& List() {
+    static std::vector<NavMeshAgent*> list;
+    return list;
+}
+
+bool ById(const NavMeshAgent* a, const NavMeshAgent* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+
+void EnsureHooked() {
+    Player* p = Player::Current();
+    if (!p || p == g_hookedPlayer) return;
+    g_hookedPlayer = p;
+    p->AddHook(FramePhase::AfterUpdate, [] { NavMesh::Step(Time::deltaTime()); });
+    p->AddShutdownHook([] {
+        g_hookedPlayer = nullptr;
+        g_bounds = NavMesh::defaultBounds;
+    });
+}
+
+// Pushes are summed as integers (units of 2^-24) so that the sum is the same in any order.
+constexpr double kFixed = 16777216.0;
+std::int64_t ToFixed(float v) {
+    return static_cast<std::int64_t>(static_cast<double>(v) * kFixed);
+}
+float FromFixed(std::int64_t v) {
+    return static_cast<float>(static_cast<double>(v) / kFixed);
+}
+
+struct Slot {
+    NavMeshAgent* agent;
+    InstanceId id;
+    float x, z;
+    float radius;
+    float weight;  // priority + 1
+    bool avoids;
+    bool turned;
+    Quaternion rotation;
+};
+
+// Reused across steps so a battle's frames do not allocate.
+struct Scratch {
+    std::vector<Slot> slots;
+    std::vector<int> cellStart;
+    std::vector<int> order;
+    std::vector<int> cellOf;
+    std::vector<int> fill;
+    std::vector<float> pushX, pushZ;
+};
+
+Scratch& Buffers() {
+    static Scratch scratch;
+    return scratch;
+}
+
+// One agent on its own: new ground position, velocity and facing.
+void Steer(NavMeshAgent& a, Slot& s, float dt, float& vx, float& vz) {
+    const float speed = a.speed(), acceleration = a.acceleration();
+    Vector3 v = Vector3::ClampMagnitude(Vector3(vx, 0.0f, vz), speed);
+    Vector3 desired;
+    Vector3 dir;
+    float toStop = 0.0f;
+    bool heading = a.hasPath() && !a.isStopped();
+    if (heading) {
+        Vector3 dest = a.destination();
+        float dx = dest.x - s.x, dz = dest.z - s.z;
+        float dist = std::sqrt(dx * dx + dz * dz);
+        toStop = dist - a.stoppingDistance();
+        if (toStop > 0.0f) {
+            dir = Vector3(dx / dist, 0.0f, dz / dist);
+            // Brake in time: v^2 = 2 a d.
+            float desiredSpeed = std::min(speed, std::sqrt(2.0f * acceleration * toStop));
+            desired = dir * desiredSpeed;
+        }
+    }
+    v = Vector3::MoveTowards(v, desired, acceleration * dt);
+    Vector3 move = v * dt;
+    if (heading && toStop > 0.0f && Vector3::Dot(move, dir) >= toStop) {
+        // Reaching the stopping point this step: land on it rather than overshoot and come back.
+        Vector3 dest = a.destination();
+        s.x = dest.x - dir.x * a.stoppingDistance();
+        s.z = dest.z - dir.z * a.stoppingDistance();
+        v = Vector3::zero;
+    } else {
+        s.x += move.x;
+        s.z += move.z;
+    }
+    vx = v.x;
+    vz = v.z;
+    if (v.sqrMagnitude() > 1e-8f) {
+        Quaternion current = a.transform().rotation();
+        Quaternion target = Quaternion::LookRotation(v);
+        s.rotation = Quaternion::RotateTowards(current, target, a.angularSpeed() * dt);
+        s.turned = s.rotation != current;
+    }
+}
+
+// Pushes overlapping agents apart. Each agent's push depends only on its neighbours' positions and
+// settings, never on the order they are visited in.
+void Separate(Scratch& b) {
+    auto& slots = b.slots;
+    const int n = static_cast<int>(slots.size());
+    float maxRadius = 0.0f;
+    float minX = Mathf::Infinity, minZ = Mathf::Infinity, maxX = -Mathf::Infinity, maxZ = -Mathf::Infinity;
+    for (const Slot& s : slots) {
+        maxRadius = std::max(maxRadius, s.radius);
+        minX = std::min(minX, s.x);
+        minZ = std::min(minZ, s.z);
+        maxX = std::max(maxX, s.x);
+        maxZ = std::max(maxZ, s.z);
+    }
+    if (n < 2 || maxRadius <= 0.0f) return;
+
+    // Cells two largest radii wide: any pair that can touch lies in neighbouring cells.
+    constexpr double kMaxCells = 1 << 18;
+    double cell = 2.0 * maxRadius;
+    double spanX = static_cast<double>(maxX) - minX, spanZ = static_cast<double>(maxZ) - minZ;
+    if ((spanX / cell + 1) * (spanZ / cell + 1) > kMaxCells)
+        cell = std::max(cell, std::sqrt((spanX + cell) * (spanZ + cell) / kMaxCells) * 1.01);
+    const int cols = static_cast<int>(spanX / cell) + 1, rows = static_cast<int>(spanZ / cell) + 1;
+    auto column = [&](float x) { return std::min(cols - 1, static_cast<int>((x - minX) / cell)); };
+    auto row = [&](float z) { return std::min(rows - 1, static_cast<int>((z - minZ) / cell)); };
+
+    // Counting sort of the agents by cell.
+    b.cellStart.assign(static_cast<size_t>(cols) * rows + 1, 0);
+    b.cellOf.resize(n);
+    b.order.resize(n);
+    for (int i = 0; i < n; ++i) {
+        b.cellOf[i] = row(slots[i].z) * cols + column(slots[i].x);
+        ++b.cellStart[b.cellOf[i] + 1];
+    }
+    for (size_t c = 1; c < b.cellStart.size(); ++c) b.cellStart[c] += b.cellStart[c - 1];
+    b.fill.assign(b.cellStart.begin(), b.cellStart.end() - 1);
+    for (int i = 0; i < n; ++i) b.order[b.fill[b.cellOf[i]]++] = i;
+
+    b.pushX.assign(n, 0.0f);
+    b.pushZ.assign(n, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        const Slot& si = slots[i];
+        if (!si.avoids) continue;
+        std::int64_t sumX = 0, sumZ = 0;
+        int ci = b.cellOf[i] % cols, ri = b.cellOf[i] / cols;
+        for (int r = std::max(0, ri - 1); r <= std::min(rows - 1, ri + 1); ++r) {
+            for (int c = std::max(0, ci - 1); c <= std::min(cols - 1, ci + 1); ++c) {
+                int cellIndex = r * cols + c;
+                for (int k = b.cellStart[cellIndex]; k < b.cellStart[cellIndex + 1]; ++k) {
+                    int j = b.order[k];
+                    if (j == i) continue;
+                    const Slot& sj = slots[j];
+                    float dx = si.x - sj.x, dz = si.z - sj.z;
+                    float reach = si.radius + sj.radius;
+                    float d2 = dx * dx + dz * dz;
+                    if (!(d2 < reach * reach)) continue;
+                    float d = std::sqrt(d2);
+                    float ux, uz;
+                    if (d > 0.0f) {
+                        ux = dx / d;
+                        uz = dz / d;
+                    } else {
+                        ux = si.id < sj.id ? -1.0f : 1.0f;  // exactly on top of each other
+                        uz = 0.0f;
+                    }
+                    float share = sj.avoids ? si.weight / (si.weight + sj.weight) : 1.0f;
+                    float push = share * (reach - d);
+                    sumX += ToFixed(ux * push);
+                    sumZ += ToFixed(uz * push);
+                }
+            }
+        }
+        // A crowd pressing on one agent moves it at most its own radius per step.
+        Vector3 push = Vector3::ClampMagnitude(Vector3(FromFixed(sumX), 0.0f, FromFixed(sumZ)),
+                                               std::max(si.radius, 1e-3f));
+        b.pushX[i] = push.x;
+        b.pushZ[i] = push.z;
+    }
+    for (int i = 0; i < n; ++i) {
+        slots[i].x += b.pushX[i];
+        slots[i].z += b.pushZ[i];
+    }
+}
+
+}  // namespace
+
+Rect NavMesh::bounds() {
+    return g_bounds;
+}
+
+void NavMesh::SetBounds(Rect bounds) {
+    if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
+        !std::isfinite(bounds.height) || bounds.width < 0.0f || bounds.height < 0.0f)
+        throw std::invalid_argument("navigation bounds need finite, non-negative sides");
+    EnsureHooked();
+    g_bounds = bounds;
+}
+
+bool NavMesh::Contains(Vector3 p) {
+    return p.x >= g_bounds.xMin() && p.x <= g_bounds.xMax() && p.z >= g_bounds.yMin() &&
+           p.z <= g_bounds.yMax();
+}
+
+Vector3 NavMesh::ClosestPoint(Vector3 p, float margin) {
+    auto clamp = [margin](float v, float lo, float hi) {
+        if (hi - lo < 2.0f * margin) return (lo + hi) * 0.5f;
+        return Mathf::Clamp(v, lo + margin, hi - margin);
+    };
+    return Vector3(clamp(p.x, g_bounds.xMin(), g_bounds.xMax()), 0.0f,
+                   clamp(p.z, g_bounds.yMin(), g_bounds.yMax()));
+}
+
+const std::vector<NavMeshAgent*>& NavMesh::agents() {
+    return List();
+}
+
+void NavMesh::Add(NavMeshAgent* agent) {
+    EnsureHooked();
+    auto& list = List();
+    auto at = std::lower_bound(list.begin(), list.end(), agent, ById);
+    if (at == list.end() || *at != agent) list.insert(at, agent);
+}
+
+void NavMesh::Remove(NavMeshAgent* agent) {
+    auto& list = List();
+    auto at = std::lower_bound(list.begin(), list.end(), agent, ById);
+    if (at != list.end() && *at == agent) list.erase(at);
+}
+
+void NavMesh::Step(float deltaTime) {
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;
+    Scratch& b = Buffers();
+    b.slots.clear();
+    for (NavMeshAgent* agent : List()) {
+        Vector3 p = agent->transform().position();
+        if (!Contains(p)) continue;  // off the mesh: stands still and blocks nobody
+        Slot s{agent,
+               agent->GetInstanceID(),
+               p.x,
+               p.z,
+               agent->radius(),
+               static_cast<float>(agent->avoidancePriority() + 1),
+               agent->obstacleAvoidanceType() != ObstacleAvoidanceType::NoObstacleAvoidance,
+               false,
+               Quaternion::identity};
+        Steer(*agent, s, deltaTime, agent->velocity_.x, agent->velocity_.z);
+        b.slots.push_back(s);
+    }
+    Separate(b);
+    for (Slot& s : b.slots) {
+        Vector3 p = ClosestPoint(Vector3(s.x, 0.0f, s.z), s.radius);
+        Transform& t = s.agent->transform();
+        t.set_position(p);
+        if (s.turned) t.set_rotation(s.rotation);
+    }
+}
+
+}  // namespace engine
