@@ -6,6 +6,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "shell/audio/register_audio_lifetime_types.h"
 #include "shell/clock/cloud_time_manager.h"
 #include "shell/clock/game_time_controller.h"
 #include "shell/config/register_config_lifetime_types.h"
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
     UnitFramework::RegisterUnitFrameworkTypes();
     RegisterConfigLifetimeTypes();
     RegisterShellUiTypes();
+    RegisterAudioLifetimeTypes();
 }
 
 void BootFramework() {
