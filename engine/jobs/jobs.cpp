@@ -1,0 +1,266 @@
+#include "engine/jobs/jobs.h"
+
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/time/player.h"
+
+namespace engine {
+
+namespace detail {
+
+class JobState {
+  public:
+    long serial = 0;
+    int length = 0;
+    int batchSize = 1;
+    std::function<void(int, int)> batch;  // empty for a combined handle
+    std::function<void()> onComplete;     // main thread, once
+    std::vector<std::shared_ptr<JobState>> dependencies;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::vector<std::shared_ptr<JobState>> dependents;
+    std::atomic<int> pending{1};  // unfinished dependencies, plus one while scheduling
+    std::exception_ptr error;
+    bool completed = false;
+
+    std::mutex touchedMutex;
+    std::vector<std::shared_ptr<StagedTarget>> touched;
+};
+
+void TouchStaged(JobState* job, std::shared_ptr<StagedTarget> target) {
+    std::lock_guard lock(job->touchedMutex);
+    for (const auto& t : job->touched)
+        if (t == target) return;
+    job->touched.push_back(std::move(target));
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::JobState;
+
+std::atomic<JobExecutor> g_executor{JobExecutor::Serial};
+std::atomic<long> g_serial{0};
+
+std::mutex g_runningMutex;
+std::condition_variable g_runningChanged;
+int g_running = 0;
+
+Player* g_hookedPlayer = nullptr;
+std::weak_ptr<int> g_hookToken;
+
+tbb::task_arena& Arena() {
+    // The main thread only waits, so the workers run everything: at least two of them, also on a
+    // machine with a single core (the limit counts the main thread too).
+    int workers = std::max(2, tbb::info::default_concurrency());
+    static tbb::global_control limit(tbb::global_control::max_allowed_parallelism, workers + 1);
+    static tbb::task_arena arena(workers, 0);
+    return arena;
+}
+
+// The current thread runs batches of `state` while this lives.
+class ContextScope {
+  public:
+    ContextScope(JobState& state, int index) : saved_(detail::t_jobContext) {
+        detail::t_jobContext = detail::JobContext{&state, state.serial, index};
+    }
+    ~ContextScope() { detail::t_jobContext = saved_; }
+
+  private:
+    detail::JobContext saved_;
+};
+
+void Launch(const std::shared_ptr<JobState>& state);
+
+void Finish(JobState& state) {
+    std::vector<std::shared_ptr<detail::StagedTarget>> touched;
+    {
+        std::lock_guard lock(state.touchedMutex);
+        touched.swap(state.touched);
+    }
+    for (auto& target : touched) target->MergeStaged(state.serial);
+
+    std::vector<std::shared_ptr<JobState>> dependents;
+    {
+        std::lock_guard lock(state.mutex);
+        state.done = true;
+        dependents.swap(state.dependents);
+    }
+    state.finished.notify_all();
+    for (auto& d : dependents)
+        if (--d->pending == 0) Launch(d);
+}
+
+void Run(JobState& state, bool parallel) {
+    int batches = state.batch ? (state.length + state.batchSize - 1) / state.batchSize : 0;
+    auto runBatch = [&state](int b) {
+        int begin = b * state.batchSize;
+        ContextScope scope(state, begin);
+        state.batch(begin, std::min(state.length, begin + state.batchSize));
+    };
+    try {
+        if (parallel && batches > 1) {
+            tbb::parallel_for(0, batches, [&](int b) {
+                detail::t_onWorker = true;
+                runBatch(b);
+            });
+        } else {
+            for (int b = 0; b < batches; ++b) runBatch(b);
+        }
+    } catch (...) {
+        state.error = std::current_exception();
+    }
+    Finish(state);
+}
+
+void Launch(const std::shared_ptr<JobState>& state) {
+    if (!state->batch) {  // nothing to run: done when its dependencies are
+        Finish(*state);
+        return;
+    }
+    {
+        std::lock_guard lock(g_runningMutex);
+        ++g_running;
+    }
+    Arena().enqueue([state] {
+        detail::t_onWorker = true;
+        Run(*state, true);
+        std::lock_guard lock(g_runningMutex);
+        if (--g_running == 0) g_runningChanged.notify_all();
+    });
+}
+
+void CompleteState(const std::shared_ptr<JobState>& state) {
+    if (detail::InJob()) throw std::logic_error("JobHandle.Complete cannot be called from a job");
+    // Dependencies first, so their main-thread finishes come before this one's.
+    while (!state->dependencies.empty()) {
+        auto dep = state->dependencies.front();
+        state->dependencies.erase(state->dependencies.begin());
+        CompleteState(dep);
+    }
+    {
+        std::unique_lock lock(state->mutex);
+        state->finished.wait(lock, [&] { return state->done; });
+    }
+    if (state->completed) return;
+    state->completed = true;
+    state->batch = nullptr;  // the job's copy goes on the main thread
+    std::function<void()> onComplete = std::move(state->onComplete);
+    state->onComplete = nullptr;
+    if (state->error) {
+        std::exception_ptr error = state->error;
+        state->error = nullptr;
+        std::rethrow_exception(error);
+    }
+    if (onComplete) onComplete();
+}
+
+void InstallPlayerHook() {
+    Player* current = Player::Current();
+    if (!current || (current == g_hookedPlayer && !g_hookToken.expired())) return;
+    g_hookedPlayer = current;
+    auto token = std::make_shared<int>(0);
+    g_hookToken = token;
+    // No worker may still run a job once the objects around it are freed.
+    current->AddShutdownHook([token] { Jobs::CompleteAll(); });
+}
+
+// Registers `state` with its unfinished dependencies and launches it once they are all done.
+void StartAfterDependencies(const std::shared_ptr<JobState>& state) {
+    for (const auto& dep : state->dependencies) {
+        std::lock_guard lock(dep->mutex);
+        if (!dep->done) {
+            ++state->pending;
+            dep->dependents.push_back(state);
+        }
+    }
+    if (--state->pending == 0) Launch(state);
+}
+
+}  // namespace
+
+void Jobs::SetExecutor(JobExecutor executor) {
+    CompleteAll();
+    g_executor = executor;
+}
+
+JobExecutor Jobs::executor() {
+    return g_executor;
+}
+
+int Jobs::workerCount() {
+    return Arena().max_concurrency();
+}
+
+void Jobs::CompleteAll() {
+    std::unique_lock lock(g_runningMutex);
+    g_runningChanged.wait(lock, [] { return g_running == 0; });
+}
+
+JobHandle Jobs::ScheduleBatches(int length, int batchSize, std::function<void(int, int)> batch,
+                                JobHandle dependsOn, std::function<void()> onComplete) {
+    if (detail::OffMainThread()) throw std::logic_error("Jobs can only be scheduled from the main thread");
+    if (length < 0) throw std::invalid_argument("a job's length must not be negative");
+    if (batchSize <= 0) throw std::invalid_argument("a job's batch size must be positive");
+    InstallPlayerHook();
+
+    auto state = std::make_shared<JobState>();
+    state->serial = ++g_serial;
+    state->length = length;
+    state->batchSize = batchSize;
+    state->batch = std::move(batch);
+    state->onComplete = std::move(onComplete);
+    if (dependsOn.state_) state->dependencies.push_back(dependsOn.state_);
+
+    if (g_executor == JobExecutor::Serial) {
+        for (const auto& dep : state->dependencies) CompleteState(dep);
+        state->dependencies.clear();
+        Run(*state, false);
+    } else {
+        StartAfterDependencies(state);
+    }
+    return JobHandle(state);
+}
+
+void JobHandle::Complete() {
+    if (state_) CompleteState(state_);
+}
+
+bool JobHandle::IsCompleted() const {
+    if (!state_) return true;
+    std::lock_guard lock(state_->mutex);
+    return state_->done;
+}
+
+JobHandle JobHandle::CombineDependencies(std::initializer_list<JobHandle> handles) {
+    return CombineDependencies(std::span<const JobHandle>(handles.begin(), handles.size()));
+}
+
+JobHandle JobHandle::CombineDependencies(std::span<const JobHandle> handles) {
+    auto state = std::make_shared<JobState>();
+    state->serial = ++g_serial;
+    for (const JobHandle& h : handles)
+        if (h.state_) state->dependencies.push_back(h.state_);
+    StartAfterDependencies(state);
+    return JobHandle(state);
+}
+
+void JobHandle::CompleteAll(std::span<JobHandle> handles) {
+    for (JobHandle& h : handles) h.Complete();
+}
+
+}  // namespace engine

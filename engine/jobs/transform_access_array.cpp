@@ -1,0 +1,103 @@
+#include "engine/jobs/transform_access_array.h"
+
+#include <stdexcept>
+
+#include "engine/core/transform.h"
+
+namespace engine {
+
+TransformAccess TransformAccess::From(const Transform& t) {
+    TransformAccess a;
+    a.position_ = t.position();
+    a.rotation_ = t.rotation();
+    a.localPosition_ = t.localPosition();
+    a.localRotation_ = t.localRotation();
+    a.localScale_ = t.localScale();
+    return a;
+}
+
+void TransformAccess::WriteBack(Transform& t) const {
+    if (dirty_ & kLocalPosition) t.set_localPosition(localPosition_);
+    if (dirty_ & kLocalRotation) t.set_localRotation(localRotation_);
+    if (dirty_ & kLocalScale) t.set_localScale(localScale_);
+    if (dirty_ & kPosition) t.set_position(position_);
+    if (dirty_ & kRotation) t.set_rotation(rotation_);
+}
+
+void detail::TransformSnapshot::WriteBack() const {
+    for (size_t i = 0; i < transforms.size(); ++i)
+        if (Transform* t = transforms[i].get()) access[i].WriteBack(*t);
+}
+
+struct TransformAccessArray::Store final : detail::NativeAllocation {
+    Store() : NativeAllocation("TransformAccessArray", Allocator::Persistent) {}
+    std::vector<Ref<Transform>> transforms;
+    void FreeMemory() override { std::vector<Ref<Transform>>().swap(transforms); }
+};
+
+TransformAccessArray::TransformAccessArray(int capacity)
+    : store_(capacity >= 0
+                 ? std::make_shared<Store>()
+                 : throw std::invalid_argument("TransformAccessArray capacity must not be negative")) {
+    store_->transforms.reserve(capacity);
+}
+
+TransformAccessArray::Store& TransformAccessArray::Checked() const {
+    return detail::Checked(store_, "TransformAccessArray");
+}
+
+bool TransformAccessArray::isCreated() const {
+    return store_ && !store_->disposed();
+}
+int TransformAccessArray::length() const {
+    return static_cast<int>(Checked().transforms.size());
+}
+int TransformAccessArray::capacity() const {
+    return static_cast<int>(Checked().transforms.capacity());
+}
+void TransformAccessArray::set_capacity(int capacity) {
+    if (capacity < length()) throw std::invalid_argument("TransformAccessArray capacity below its length");
+    Checked().transforms.reserve(capacity);
+}
+
+void TransformAccessArray::Add(Transform* transform) {
+    Checked().transforms.emplace_back(transform);
+}
+
+Transform* TransformAccessArray::operator[](int index) const {
+    auto& s = Checked();
+    if (index < 0 || index >= length()) detail::ThrowIndexOutOfRange("TransformAccessArray", index, length());
+    return s.transforms[index].get();
+}
+
+void TransformAccessArray::Set(int index, Transform* transform) {
+    auto& s = Checked();
+    if (index < 0 || index >= length()) detail::ThrowIndexOutOfRange("TransformAccessArray", index, length());
+    s.transforms[index] = Ref<Transform>(transform);
+}
+
+void TransformAccessArray::RemoveAtSwapBack(int index) {
+    auto& s = Checked();
+    if (index < 0 || index >= length()) detail::ThrowIndexOutOfRange("TransformAccessArray", index, length());
+    s.transforms[index] = s.transforms.back();
+    s.transforms.pop_back();
+}
+
+void TransformAccessArray::Dispose() {
+    Checked().Dispose();
+}
+
+detail::TransformSnapshot TransformAccessArray::TakeSnapshot() const {
+    detail::TransformSnapshot snapshot;
+    const auto& list = Checked().transforms;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        Transform* t = list[i].get();
+        if (!t) continue;
+        snapshot.indexes.push_back(i);
+        snapshot.transforms.emplace_back(t);
+        snapshot.access.push_back(TransformAccess::From(*t));
+    }
+    return snapshot;
+}
+
+}  // namespace engine
