@@ -4,6 +4,7 @@
 
 #include "app/app_options.h"
 #include "engine/core/log.h"
+#include "engine/jobs/jobs.h"
 #include "engine/storage/persistent_files.h"
 #include "engine/storage/settings_store.h"
 #include "engine/text/number_text.h"
@@ -18,6 +19,9 @@ int RunApp(const AppOptions& options) {
     if (!options.dataPath.empty()) engine::PersistentData::SetDataPath(options.dataPath);
     std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::OpenInDataFolder();
     engine::SettingsStore::Scope settingsScope(*settings);
+
+    // The game runs its battle jobs on worker threads; tests keep the serial executor.
+    engine::Jobs::SetExecutor(engine::JobExecutor::Parallel);
 
     TimeSourceMode timeSources = DefaultTimeSourceMode();
     if (!options.timeSources.empty()) TryParseTimeSourceMode(options.timeSources, timeSources);
