@@ -1,0 +1,31 @@
+#include "battle/effects/color_effect_ability.h"
+
+#include "battle/animation/animator_ability.h"
+#include "engine/render/material_property_block.h"
+#include "engine/render/shader.h"
+
+namespace Tovarin {
+
+void ColorEffectAbility::OnActivated() {
+    Ability::OnActivated();
+    AnimatorAbility* animator = GetAbility<AnimatorAbility>();
+    meshRenderer = animator ? animator->MeshRenderer() : nullptr;
+    if (meshRenderer) SetBlendColor(colorToSet);
+}
+
+void ColorEffectAbility::OnDeactivated() {
+    Ability::OnDeactivated();
+    if (meshRenderer) SetBlendColor(engine::Color(0, 0, 0, 0));
+}
+
+void ColorEffectAbility::SetBlendColor(engine::Color color) {
+    static const int blendColorID = engine::Shader::PropertyToID("_BlendColor");
+    engine::Renderer* renderer = meshRenderer.get();
+    // Read first: the animator keeps its own values in the same block.
+    engine::MaterialPropertyBlock block;
+    renderer->GetPropertyBlock(block);
+    block.SetColor(blendColorID, color);
+    renderer->SetPropertyBlock(block);
+}
+
+}  // namespace Tovarin
