@@ -1,5 +1,8 @@
 #include "scenes/framework_boot.h"
 
+#include "battle/camera/register_battle_camera_types.h"
+#include "battle/effects/register_battle_effects_types.h"
+#include "battle/movement/register_battle_movement_types.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
 #include "frameworks/time/time_manager.h"
@@ -20,6 +23,10 @@ void RegisterAllTypes() {
     RegisterConfigLifetimeTypes();
     RegisterShellUiTypes();
     RegisterAudioLifetimeTypes();
+    // Each battle registration also registers the battle types it stands on.
+    RegisterBattleEffectsTypes();
+    RegisterBattleMovementTypes();
+    RegisterBattleCameraTypes();
 }
 
 void BootFramework() {

@@ -38,16 +38,30 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // The squared ground distances are computed the same way in both passes, so they agree bit for bit.
 float MinSquared(const float* xs, const float* zs, int count, float fromX, float fromZ, float best) {
-    int i = 0;
-    Floats lanes(best);
-    for (; i + kLanes <= count; i += kLanes) {
+    auto squaredAt = [&](int i) {
         Floats dx = Floats(xs + i, stdx::element_aligned) - fromX;
         Floats dz = Floats(zs + i, stdx::element_aligned) - fromZ;
-        Floats squared = dx * dx + dz * dz;
-        stdx::where(squared < lanes, lanes) = squared;  // never takes a NaN
+        return dx * dx + dz * dz;
+    };
+    // Two running minimums, so one comparison need not wait for the other; the minimum of a set does
+    // not depend on the order it is taken in. "<" never takes a NaN.
+    int i = 0;
+    Floats even(best);
+    Floats odd(best);
+    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+        Floats first = squaredAt(i);
+        Floats second = squaredAt(i + kLanes);
+        stdx::where(first < even, even) = first;
+        stdx::where(second < odd, odd) = second;
     }
-    for (int lane = 0; lane < kLanes; ++lane)
-        if (lanes[lane] < best) best = lanes[lane];
+    for (; i + kLanes <= count; i += kLanes) {
+        Floats squared = squaredAt(i);
+        stdx::where(squared < even, even) = squared;
+    }
+    for (int lane = 0; lane < kLanes; ++lane) {
+        if (even[lane] < best) best = even[lane];
+        if (odd[lane] < best) best = odd[lane];
+    }
     for (; i < count; ++i) {
         float dx = xs[i] - fromX;
         float dz = zs[i] - fromZ;
