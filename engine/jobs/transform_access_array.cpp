@@ -90,6 +90,9 @@ void TransformAccessArray::Dispose() {
 detail::TransformSnapshot TransformAccessArray::TakeSnapshot() const {
     detail::TransformSnapshot snapshot;
     const auto& list = Checked().transforms;
+    snapshot.indexes.reserve(list.size());
+    snapshot.transforms.reserve(list.size());
+    snapshot.access.reserve(list.size());
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         Transform* t = list[i].get();
         if (!t) continue;
