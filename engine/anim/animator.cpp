@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/core/component_roster.h"
 #include "engine/core/log.h"
 #include "engine/time/player.h"
 
@@ -11,57 +12,15 @@ namespace engine {
 
 namespace {
 
-// Evaluates the enabled animators once per frame from the Player's AfterUpdate hook.
+// Evaluates the enabled animators once per frame from the Player's AfterUpdate hook; animators enabled by
+// an evaluation wait for the next frame.
 class AnimatorSystem {
-  public:
-    static AnimatorSystem& Get() {
-        static AnimatorSystem system;
-        return system;
+public:
+    explicit AnimatorSystem(Player& player) {
+        player.AddHook(FramePhase::AfterUpdate,
+                       [this] { animators.ForEachActive([](Animator& a) { a.Evaluate(); }); });
     }
-
-    void Add(Animator* animator) {
-        InstallHook();
-        animators_.emplace_back(animator);
-    }
-
-    void Remove(Animator* animator) {
-        animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
-                                        [&](const Ref<Animator>& r) { return !r || r.get() == animator; }),
-                         animators_.end());
-    }
-
-  private:
-    void InstallHook() {
-        Player* current = Player::Current();
-        if (!current) return;
-        // The token lives in the hook, so it expires with the Player that holds the hook (a later Player
-        // may reuse the address).
-        if (current == player_ && !token_.expired()) return;
-        player_ = current;
-        animators_.clear();
-        auto token = std::make_shared<int>(0);
-        token_ = token;
-        current->AddHook(FramePhase::AfterUpdate, [this, token] { Run(); });
-        current->AddShutdownHook([this] { animators_.clear(); });
-    }
-
-    void Run() {
-        // Animators enabled by an evaluation wait for the next frame.
-        auto snapshot = animators_;
-        for (const auto& ref : snapshot) {
-            Animator* a = ref.get();
-            if (!a || !a->isActiveAndEnabled()) continue;
-            try {
-                a->Evaluate();
-            } catch (...) {
-                Log::CurrentException();
-            }
-        }
-    }
-
-    Player* player_ = nullptr;
-    std::weak_ptr<int> token_;
-    std::vector<Ref<Animator>> animators_;
+    ComponentRoster<Animator> animators;
 };
 
 const std::string kNoState;
@@ -72,11 +31,11 @@ const std::vector<std::string> kNoTriggers;
 Animator::~Animator() = default;
 
 void Animator::OnEnable() {
-    AnimatorSystem::Get().Add(this);
+    if (Player* p = Player::Current()) p->Service<AnimatorSystem>().animators.Add(this);
 }
 
 void Animator::OnDisable() {
-    AnimatorSystem::Get().Remove(this);
+    if (Player* p = Player::Current()) p->Service<AnimatorSystem>().animators.Remove(this);
     Stop();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/core/component_roster.h"
 #include "engine/core/log.h"
 #include "engine/time/player.h"
 #include "engine/time/time.h"
@@ -13,57 +14,16 @@ namespace engine {
 
 namespace {
 
-// Steps the enabled clip players once per frame from the Player's AfterUpdate hook, in the order they
-// were enabled.
+// Steps the enabled clip players once per frame by scaled time from the Player's AfterUpdate hook.
 class ClipPlayerSystem {
-  public:
-    static ClipPlayerSystem& Get() {
-        static ClipPlayerSystem system;
-        return system;
+public:
+    explicit ClipPlayerSystem(Player& player) {
+        player.AddHook(FramePhase::AfterUpdate, [this] {
+            float dt = Time::deltaTime();
+            players.ForEachActive([dt](ClipPlayer& p) { p.Step(dt); });
+        });
     }
-
-    void Add(ClipPlayer* player) {
-        InstallHook();
-        players_.emplace_back(player);
-    }
-
-    void Remove(ClipPlayer* player) {
-        players_.erase(std::remove_if(players_.begin(), players_.end(),
-                                      [&](const Ref<ClipPlayer>& r) { return !r || r.get() == player; }),
-                       players_.end());
-    }
-
-  private:
-    void InstallHook() {
-        Player* current = Player::Current();
-        if (!current) return;
-        // The token lives in the hook, so it expires with the Player that holds it.
-        if (current == player_ && !token_.expired()) return;
-        player_ = current;
-        players_.clear();
-        auto token = std::make_shared<int>(0);
-        token_ = token;
-        current->AddHook(FramePhase::AfterUpdate, [this, token] { Run(); });
-        current->AddShutdownHook([this] { players_.clear(); });
-    }
-
-    void Run() {
-        float dt = Time::deltaTime();
-        auto snapshot = players_;
-        for (const auto& ref : snapshot) {
-            ClipPlayer* p = ref.get();
-            if (!p || !p->isActiveAndEnabled()) continue;
-            try {
-                p->Step(dt);
-            } catch (...) {
-                Log::CurrentException();
-            }
-        }
-    }
-
-    Player* player_ = nullptr;
-    std::weak_ptr<int> token_;
-    std::vector<Ref<ClipPlayer>> players_;
+    ComponentRoster<ClipPlayer> players;
 };
 
 }  // namespace
@@ -71,12 +31,12 @@ class ClipPlayerSystem {
 ClipPlayer::~ClipPlayer() = default;
 
 void ClipPlayer::OnEnable() {
-    ClipPlayerSystem::Get().Add(this);
+    if (Player* p = Player::Current()) p->Service<ClipPlayerSystem>().players.Add(this);
     if (playAutomatically_ && !defaultClip_.empty() && GetState(defaultClip_)) Play(defaultClip_);
 }
 
 void ClipPlayer::OnDisable() {
-    ClipPlayerSystem::Get().Remove(this);
+    if (Player* p = Player::Current()) p->Service<ClipPlayerSystem>().players.Remove(this);
     Stop();
 }
 

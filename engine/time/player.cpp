@@ -38,6 +38,8 @@ Player::~Player() {
     routines_.StopEverything();
     scenes_.DestroyAll();
     routines_.StopEverything();
+    hooks_.clear();
+    services_.clear();
     g_current = nullptr;
 }
 

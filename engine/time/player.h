@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -51,6 +53,16 @@ public:
     void RemoveHook(int id);
     // Called when the Player shuts down, before objects are freed (platform singletons reset here).
     void AddShutdownHook(std::function<void()> hook);
+
+    // A platform system that lives exactly as long as this Player: made on first use (constructed with
+    // the Player, where it adds its hooks) and freed after the Player's objects are gone.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it == services_.end())
+            it = services_.emplace(std::type_index(typeid(T)), std::make_shared<T>(*this)).first;
+        return *static_cast<T*>(it->second.get());
+    }
 
     // Internals used by the object model.
     void RegisterBehaviour(Behaviour* behaviour);
@@ -106,6 +118,7 @@ private:
     };
     std::vector<Hook> hooks_;
     std::vector<std::function<void()>> shutdownHooks_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
     int nextHookId_ = 1;
     double fixedAccumulator_ = 0;
     bool quit_ = false;
