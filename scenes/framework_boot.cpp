@@ -1,6 +1,7 @@
 #include "scenes/framework_boot.h"
 
 #include "battle/camera/register_battle_camera_types.h"
+#include "battle/combat/register_battle_attack_types.h"
 #include "battle/effects/register_battle_effects_types.h"
 #include "battle/movement/register_battle_movement_types.h"
 #include "frameworks/lifetime/lifetime.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes() {
     RegisterBattleEffectsTypes();
     RegisterBattleMovementTypes();
     RegisterBattleCameraTypes();
+    RegisterBattleAttackTypes();
 }
 
 void BootFramework() {

@@ -23,10 +23,10 @@ class DeathWithEffectTest : public ::testing::Test {
   protected:
     Character* SpawnWith(std::vector<DeathWithEffect::EffectSetup> setups, const CharactersGroupPtr& side,
                          engine::Vector3 position = {2, 0, 3}) {
-        SoldierSpec spec;
-        spec.deathWithEffect = true;
-        spec.effectSetups = std::move(setups);
-        return w.Spawn(w.SoldierTemplate(spec), side, position);
+        SoldierSetup setup;
+        setup.deathWithEffect = true;
+        setup.effectSetups = std::move(setups);
+        return w.Spawn(w.SoldierTemplate(setup), side, position);
     }
     static void Kill(Character* unit) {
         Damage hit;
@@ -90,10 +90,10 @@ TEST_F(DeathWithEffectTest, TheEffectStandsWhereTheUnitDiedAndGoesAfterTenSecond
 
 TEST_F(DeathWithEffectTest, TheModelIsShownAgainForTheUnitsNextLifeAndOneDeathMakesOneEffect) {
     engine::Template soldier = [&] {
-        SoldierSpec spec;
-        spec.deathWithEffect = true;
-        spec.effectSetups = {{nullptr, blastA}};
-        return w.SoldierTemplate(spec, "Exploder");
+        SoldierSetup setup;
+        setup.deathWithEffect = true;
+        setup.effectSetups = {{nullptr, blastA}};
+        return w.SoldierTemplate(setup, "Exploder");
     }();
     Character* unit = w.Spawn(soldier, w.enemySide, {0, 0, 0});
     AnimatorAbility* animator = unit->GetAbility<AnimatorAbility>();

@@ -71,8 +71,8 @@ class HealthAbilityTest : public ::testing::Test {
     }
 
     // A soldier of the enemy side with the sounds set, and its health ability.
-    HealthAbility* SpawnHealth(const SoldierSpec& spec = {.defense = 5}) {
-        Character* character = w.Spawn(w.SoldierTemplate(spec), w.enemySide, {0, 0, 0});
+    HealthAbility* SpawnHealth(const SoldierSetup& setup = {.defense = 5}) {
+        Character* character = w.Spawn(w.SoldierTemplate(setup), w.enemySide, {0, 0, 0});
         HealthAbility* health = CombatWorld::HealthOf(character);
         health->hitClip = SoundSet("hit");
         health->deathClip = SoundSet("death");
@@ -276,7 +276,7 @@ TEST_F(HealthAbilityTest, ChangingStartHealthKeepsTheHealthRatio) {
 TEST_F(HealthAbilityTest, AUnitWithNothingToShowStillFinishesItsDeathAndGoesBackToThePool) {
     struct Case {
         const char* name;
-        SoldierSpec spec;
+        SoldierSetup setup;
     };
     const std::vector<Case> cases = {
         {"no animator", {.animator = false}},
@@ -285,7 +285,7 @@ TEST_F(HealthAbilityTest, AUnitWithNothingToShowStillFinishesItsDeathAndGoesBack
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::CapturingLogSink sink;  // the animator without animations complains
-        HealthAbility* health = SpawnHealth(c.spec);
+        HealthAbility* health = SpawnHealth(c.setup);
         Character* unit = health->Unit();
         int slot = unit->ID.value;
 

@@ -78,7 +78,7 @@ inline CharactersGroupPtr MakeSide(const std::string& name) {
 }
 
 // What a soldier template carries.
-struct SoldierSpec {
+struct SoldierSetup {
     float startHealth = 100;
     float defense = 0;
     bool animator = true;
@@ -120,28 +120,28 @@ class CombatWorld {
         AreaDamageSystem::ResetState();
     }
 
-    engine::Template SoldierTemplate(const SoldierSpec& spec, const std::string& name = "Soldier") {
+    engine::Template SoldierTemplate(const SoldierSetup& setup, const std::string& name = "Soldier") {
         auto idleAnimation = idle;
         auto deathAnimation = death;
         auto dies = deathType;
         return engine::Template(name, [=](engine::GameObject& object) {
             object.AddComponent<Character>();
-            if (spec.agent) object.AddComponent<engine::NavMeshAgent>();
+            if (setup.agent) object.AddComponent<engine::NavMeshAgent>();
             auto* health = engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-            health->startHealth = spec.startHealth;
-            health->defense = spec.defense;
+            health->startHealth = setup.startHealth;
+            health->defense = setup.defense;
             health->deathAnimation = dies;
-            if (spec.animator) {
+            if (setup.animator) {
                 engine::GameObject* model = engine::GameObject::Create("Model", &object);
                 model->AddComponent<engine::MeshRenderer>();
                 auto* animator = model->AddComponent<AnimatorAbility>();
-                if (spec.baseAnimation) animator->animations = {idleAnimation, deathAnimation};
+                if (setup.baseAnimation) animator->animations = {idleAnimation, deathAnimation};
             }
-            if (spec.attack) engine::GameObject::Create("Attack", &object)->AddComponent<TestAttack>();
-            if (spec.deathWithEffect) {
+            if (setup.attack) engine::GameObject::Create("Attack", &object)->AddComponent<TestAttack>();
+            if (setup.deathWithEffect) {
                 auto* effect =
                     engine::GameObject::Create("DeathEffect", &object)->AddComponent<DeathWithEffect>();
-                effect->effectSetups = spec.effectSetups;
+                effect->effectSetups = setup.effectSetups;
             }
         });
     }

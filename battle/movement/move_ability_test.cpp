@@ -47,7 +47,7 @@ class MoveAbilityTest : public MovementTest {
         EXPECT_EQ(AnimatorOf(soldier)->AnimationDatas().back()->animation, idle);
     }
 
-    const SoldierSpec full{.move = true, .animator = true};
+    const SoldierSetup full{.move = true, .animator = true};
 };
 
 TEST_F(MoveAbilityTest, ASpawnedSoldierStandsStillUntilTheWarFreesIt) {
@@ -122,7 +122,7 @@ TEST_F(MoveAbilityTest, ADisabledMoveAbilityStopsTheAgentWhereItIs) {
 
 TEST_F(MoveAbilityTest, ASoldierWithoutAModelMovesWithoutARunRequest) {
     engine::CapturingLogSink sink;
-    Character* soldier = Spawn(1, SoldierSpec{.move = true})[0];
+    Character* soldier = Spawn(1, SoldierSetup{.move = true})[0];
     engine::GameObject* war = engine::GameObject::Create("WarManager");
     AddActivator(MoveOf(soldier), war);
     EXPECT_TRUE(MoveOf(soldier)->IsActive());

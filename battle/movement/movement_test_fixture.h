@@ -72,7 +72,7 @@ struct FreshMovementWorld {
 };
 
 // What a soldier template carries.
-struct SoldierSpec {
+struct SoldierSetup {
     bool agent = true;
     bool targeter = true;
     bool move = false;
@@ -102,19 +102,19 @@ class MovementTest : public ::testing::Test {
         return system;
     }
 
-    engine::Template SoldierTemplate(const SoldierSpec& spec) {
+    engine::Template SoldierTemplate(const SoldierSetup& setup) {
         auto idleAnimation = idle;
         auto runAnimation = run;
         auto runKind = runType;
         return engine::Template("Soldier", [=](engine::GameObject& object) {
             object.AddComponent<Character>();
-            if (spec.agent) object.AddComponent<engine::NavMeshAgent>();
-            if (spec.targeter)
+            if (setup.agent) object.AddComponent<engine::NavMeshAgent>();
+            if (setup.targeter)
                 engine::GameObject::Create("Navigation", &object)->AddComponent<TestTargeter>();
-            if (spec.move)
+            if (setup.move)
                 engine::GameObject::Create("Move", &object)->AddComponent<MoveAbility>()->runAnimation =
                     runKind;
-            if (spec.animator) {
+            if (setup.animator) {
                 engine::GameObject* model = engine::GameObject::Create("Model", &object);
                 model->AddComponent<engine::MeshRenderer>();
                 model->AddComponent<AnimatorAbility>()->animations = {idleAnimation, runAnimation};
@@ -123,8 +123,8 @@ class MovementTest : public ::testing::Test {
     }
 
     // `count` soldiers standing in a row along x, initialized by the end of the frame this runs.
-    std::vector<Character*> Spawn(int count, const SoldierSpec& spec = {}) {
-        engine::Template soldier = SoldierTemplate(spec);
+    std::vector<Character*> Spawn(int count, const SoldierSetup& setup = {}) {
+        engine::Template soldier = SoldierTemplate(setup);
         std::vector<Character*> made;
         for (int i = 0; i < count; ++i) {
             engine::GameObject* object = soldier.Instantiate();

@@ -235,7 +235,7 @@ TEST_F(MovementTest, RemovalKeepsEachTargeterWithItsOwnAgent) {
 TEST_F(MovementTest, AUnitWithoutAnAgentIsSkippedSilently) {
     engine::CapturingLogSink sink;
     std::vector<Character*> walkers = Spawn(1);
-    std::vector<Character*> statues = Spawn(1, SoldierSpec{.agent = false});
+    std::vector<Character*> statues = Spawn(1, SoldierSetup{.agent = false});
     NavigationSystem* system = MakeNavigation();
     TargeterOf(walkers[0])->target = Vector3(4, 0, 4);
     player.StepFrames(2, kFrame);
