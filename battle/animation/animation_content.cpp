@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/json/content_reader.h"
 #include "engine/storage/persistent_files.h"
 
 #ifndef TOVARIN_SOURCE_DIR
@@ -19,57 +20,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-class Reader {
+class Reader : public engine::ContentReader<AnimationContentError> {
   public:
-    explicit Reader(const std::string& source) : source_(source) {}
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
-        throw AnimationContentError(source_ + ": " + field + ": " + message);
-    }
-
-    const Json& Member(const Json& object, const std::string& field, const char* key) const {
-        auto found = object.find(key);
-        if (found == object.end()) Fail(field, "missing");
-        return *found;
-    }
-
-    void OnlyKeys(const Json& object, const std::string& field,
-                  std::initializer_list<const char*> keys) const {
-        for (const auto& [key, value] : object.items()) {
-            bool known = false;
-            for (const char* k : keys) known = known || key == k;
-            if (!known) Fail(Join(field, key), "unknown field");
-        }
-    }
-
-    const Json& Object(const Json& value, const std::string& field) const {
-        if (!value.is_object()) Fail(field, "must be an object");
-        return value;
-    }
-
-    const Json& Array(const Json& value, const std::string& field) const {
-        if (!value.is_array()) Fail(field, "must be an array");
-        return value;
-    }
-
-    std::string Name(const Json& value, const std::string& field) const {
-        if (!value.is_string()) Fail(field, "must be a text");
-        std::string text = value.get<std::string>();
-        if (text.empty()) Fail(field, "must not be empty");
-        return text;
-    }
-
-    bool Flag(const Json& value, const std::string& field) const {
-        if (!value.is_boolean()) Fail(field, "must be true or false");
-        return value.get<bool>();
-    }
-
-    float Number(const Json& value, const std::string& field) const {
-        if (!value.is_number()) Fail(field, "must be a number");
-        float number = value.get<float>();
-        if (!std::isfinite(number)) Fail(field, "must be a finite number");
-        return number;
-    }
+    using ContentReader::ContentReader;
 
     // A texture coordinate.
     float Coordinate(const Json& value, const std::string& field) const {
@@ -77,25 +30,6 @@ class Reader {
         if (number < 0 || number > 1) Fail(field, "must be from 0 to 1");
         return number;
     }
-
-    int Integer(const Json& value, const std::string& field, int lo, int hi) const {
-        if (!value.is_number_integer()) Fail(field, "must be a whole number");
-        long long number = value.get<long long>();
-        if (number < lo || number > hi)
-            Fail(field, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
-        return static_cast<int>(number);
-    }
-
-    static std::string Join(const std::string& field, const std::string& key) {
-        return field.empty() ? key : field + "." + key;
-    }
-    static std::string Index(const std::string& field, size_t index) {
-        return field + "[" + std::to_string(index) + "]";
-    }
-    static std::string Quote(const std::string& text) { return "\"" + text + "\""; }
-
-  private:
-    const std::string& source_;
 };
 
 CharacterAnimation::AnimationTextureSlice ReadSlice(const Reader& r, const Json& value,
@@ -150,11 +84,7 @@ bool IsPlainFileName(const std::string& name) {
 
 }  // namespace
 
-std::filesystem::path AnimationContent::ContentRoot() {
-    const char* content = std::getenv("TOVARIN_CONTENT");
-    if (content != nullptr && content[0] != '\0') return std::filesystem::path(content);
-    return std::filesystem::path(TOVARIN_SOURCE_DIR) / "content";
-}
+std::filesystem::path AnimationContent::ContentRoot() { return engine::ContentRoot(); }
 
 std::filesystem::path AnimationContent::DefaultFile() {
     return ContentRoot() / "animation" / "animations.json";

@@ -23,25 +23,25 @@ bool StateBehaviourRegistry::Contains(std::string_view type) const {
 std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::Create(const StateGraph& graph,
                                                                       size_t stateIndex,
                                                                       size_t behaviourIndex) const {
-    const StateBehaviourSpec& spec = graph.states().at(stateIndex).behaviours.at(behaviourIndex);
+    const StateBehaviourSpec& behaviour = graph.states().at(stateIndex).behaviours.at(behaviourIndex);
     std::string where = graph.source().empty() ? graph.name() : graph.source();
     if (where.empty()) where = "(state graph)";
     std::string path =
         "states[" + std::to_string(stateIndex) + "].behaviours[" + std::to_string(behaviourIndex) + "]";
-    auto it = factories_.find(spec.type);
+    auto it = factories_.find(behaviour.type);
     if (it == factories_.end())
-        throw StateGraphLoadError(where + ": " + path + ".type: unknown behaviour type \"" + spec.type +
+        throw StateGraphLoadError(where + ": " + path + ".type: unknown behaviour type \"" + behaviour.type +
                                   "\"");
     std::unique_ptr<StateMachineBehaviour> made;
     try {
-        made = it->second(spec.fields);
+        made = it->second(behaviour.fields);
     } catch (const StateGraphLoadError&) {
         throw;
     } catch (const std::exception& e) {
         throw StateGraphLoadError(where + ": " + path + ": " + e.what());
     }
     if (!made)
-        throw StateGraphLoadError(where + ": " + path + ": the factory of \"" + spec.type +
+        throw StateGraphLoadError(where + ": " + path + ": the factory of \"" + behaviour.type +
                                   "\" made nothing");
     return made;
 }

@@ -121,11 +121,11 @@ StateGraph StateGraph::Parse(std::string_view jsonText, const std::string& sourc
             for (size_t j = 0; j < behaviours->size(); ++j) {
                 std::string bpath = Index(path + ".behaviours", j);
                 const auto& b = r.Object((*behaviours)[j], bpath);
-                StateBehaviourSpec spec;
-                spec.type = r.Text(b, bpath, "type", true);
-                spec.fields = b;
-                spec.fields.erase("type");
-                state.behaviours.push_back(std::move(spec));
+                StateBehaviourSpec behaviour;
+                behaviour.type = r.Text(b, bpath, "type", true);
+                behaviour.fields = b;
+                behaviour.fields.erase("type");
+                state.behaviours.push_back(std::move(behaviour));
             }
         }
         graph.states_.push_back(std::move(state));
@@ -166,10 +166,10 @@ StateGraph& StateGraph::AddState(std::string name, std::string tag) {
     return *this;
 }
 
-StateGraph& StateGraph::AddStateBehaviour(std::string_view stateName, StateBehaviourSpec spec) {
+StateGraph& StateGraph::AddStateBehaviour(std::string_view stateName, StateBehaviourSpec behaviour) {
     int index = FindState(stateName);
     if (index < 0) Fail("states", "unknown state " + Quote(stateName));
-    states_[static_cast<size_t>(index)].behaviours.push_back(std::move(spec));
+    states_[static_cast<size_t>(index)].behaviours.push_back(std::move(behaviour));
     return *this;
 }
 

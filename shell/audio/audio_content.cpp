@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/json/content_reader.h"
 #include "engine/storage/persistent_files.h"
 
 #ifndef TOVARIN_SOURCE_DIR
@@ -20,52 +21,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-class Reader {
+class Reader : public engine::ContentReader<AudioContentError> {
   public:
-    explicit Reader(const std::string& source) : source_(source) {}
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
-        throw AudioContentError(source_ + ": " + field + ": " + message);
-    }
-
-    const Json& Member(const Json& object, const std::string& field, const char* key) const {
-        auto found = object.find(key);
-        if (found == object.end()) Fail(field, "missing");
-        return *found;
-    }
-
-    void OnlyKeys(const Json& object, const std::string& field,
-                  std::initializer_list<const char*> keys) const {
-        for (const auto& [key, value] : object.items()) {
-            bool known = false;
-            for (const char* k : keys) known = known || key == k;
-            if (!known) Fail(Join(field, key), "unknown field");
-        }
-    }
-
-    const Json& Object(const Json& value, const std::string& field) const {
-        if (!value.is_object()) Fail(field, "must be an object");
-        return value;
-    }
-
-    const Json& Array(const Json& value, const std::string& field) const {
-        if (!value.is_array()) Fail(field, "must be an array");
-        return value;
-    }
-
-    std::string Name(const Json& value, const std::string& field) const {
-        if (!value.is_string()) Fail(field, "must be a text");
-        std::string text = value.get<std::string>();
-        if (text.empty()) Fail(field, "must not be empty");
-        return text;
-    }
-
-    float Number(const Json& value, const std::string& field) const {
-        if (!value.is_number()) Fail(field, "must be a number");
-        float number = value.get<float>();
-        if (!std::isfinite(number)) Fail(field, "must be a finite number");
-        return number;
-    }
+    using ContentReader::ContentReader;
 
     // [min, max] with lo <= min <= max <= hi.
     engine::Vector2 Range(const Json& value, const std::string& field, float lo, float hi,
@@ -80,14 +38,6 @@ class Reader {
         return {min, max};
     }
 
-    static std::string Join(const std::string& field, const std::string& key) {
-        return field.empty() ? key : field + "." + key;
-    }
-    static std::string Index(const std::string& field, size_t index) {
-        return field + "[" + std::to_string(index) + "]";
-    }
-    static std::string Quote(const std::string& text) { return "\"" + text + "\""; }
-
   private:
     static std::string Text(float value) {
         std::string text = std::to_string(value);
@@ -95,17 +45,11 @@ class Reader {
         if (!text.empty() && text.back() == '.') text.pop_back();
         return text;
     }
-
-    const std::string& source_;
 };
 
 }  // namespace
 
-std::filesystem::path AudioContent::ContentRoot() {
-    const char* content = std::getenv("TOVARIN_CONTENT");
-    if (content != nullptr && content[0] != '\0') return std::filesystem::path(content);
-    return std::filesystem::path(TOVARIN_SOURCE_DIR) / "content";
-}
+std::filesystem::path AudioContent::ContentRoot() { return engine::ContentRoot(); }
 
 std::filesystem::path AudioContent::DefaultFile() {
     return ContentRoot() / "audio" / "audio.json";
