@@ -56,7 +56,7 @@ class StateGraph {
 
     // Building in code (tools, tests). Call Validate() when done; Animator::SetGraph validates too.
     StateGraph& AddState(std::string name, std::string tag = {});
-    StateGraph& AddStateBehaviour(std::string_view stateName, StateBehaviourSpec spec);
+    StateGraph& AddStateBehaviour(std::string_view stateName, StateBehaviourSpec behaviour);
     StateGraph& AddTrigger(std::string name);
     StateGraph& AddTransition(std::string from, std::string trigger, std::string to);
     StateGraph& AddAnyStateTransition(std::string trigger, std::string to, bool canTransitionToSelf = false);
