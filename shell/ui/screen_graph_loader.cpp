@@ -95,9 +95,9 @@ void ScreenGraphLoader::CheckAgainst(const engine::StateGraph& graph, const UISt
     const auto& states = graph.states();
     for (size_t i = 0; i < states.size(); ++i)
         for (size_t j = 0; j < states[i].behaviours.size(); ++j) {
-            const engine::StateBehaviourSpec& spec = states[i].behaviours[j];
-            if (spec.type != "UINode" || !spec.fields.contains("panelName")) continue;
-            const auto& panelName = spec.fields["panelName"];
+            const engine::StateBehaviourSpec& behaviour = states[i].behaviours[j];
+            if (behaviour.type != "UINode" || !behaviour.fields.contains("panelName")) continue;
+            const auto& panelName = behaviour.fields["panelName"];
             if (!panelName.is_string()) continue;  // Check reports malformed fields
             if (!controller.FindState(panelName.get<std::string>()))
                 Fail(graph, BehaviourField(i, j) + ".panelName",
