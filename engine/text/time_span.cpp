@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/text/format_exception.h"
+#include "engine/text/format_parts.h"
 
 namespace engine {
 
@@ -27,17 +28,8 @@ TimeSpan Interval(double value, double millisecondsPerUnit) {
     return TimeSpan(static_cast<std::int64_t>(ms) * TimeSpan::TicksPerMillisecond);
 }
 
-std::string Padded(std::int64_t value, int width) {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
-    return s;
-}
-
-int RunLength(std::string_view format, size_t i) {
-    size_t j = i;
-    while (j < format.size() && format[j] == format[i]) ++j;
-    return static_cast<int>(j - i);
-}
+using format_parts::Padded;
+using format_parts::RunLength;
 
 [[noreturn]] void BadFormat(std::string_view format) {
     throw FormatException("'" + std::string(format) + "' is not a valid time span format");
