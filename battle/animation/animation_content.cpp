@@ -95,21 +95,13 @@ AnimationContent AnimationContent::LoadDefault() {
 }
 
 AnimationContent AnimationContent::LoadFile(const std::filesystem::path& file) {
-    std::string source = file.string();
-    std::optional<std::string> text = engine::File::ReadAllText(source);
-    if (!text) throw AnimationContentError(source + ": cannot be read");
-    return Parse(*text, source, file.parent_path());
+    return Parse(Reader::ReadFile(file), file.string(), file.parent_path());
 }
 
 AnimationContent AnimationContent::Parse(std::string_view text, const std::string& source,
                                          const std::filesystem::path& folder) {
     Reader r(source);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw AnimationContentError(source + ": not valid JSON (" + e.what() + ")");
-    }
+    Json root = r.ParseDocument(text);
     if (!root.is_object()) throw AnimationContentError(source + ": must be a JSON object");
     r.OnlyKeys(root, "", {"types", "models", "atlas"});
 

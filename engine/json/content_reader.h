@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+
+#include "engine/storage/persistent_files.h"
 
 #ifndef TOVARIN_SOURCE_DIR
 #define TOVARIN_SOURCE_DIR "."
@@ -27,6 +31,22 @@ public:
     using Json = nlohmann::json;
 
     explicit ContentReader(const std::string& source) : source_(source) {}
+
+    // The text of an authored file, or `Error` "<file>: cannot be read".
+    static std::string ReadFile(const std::filesystem::path& file) {
+        std::optional<std::string> text = File::ReadAllText(file.string());
+        if (!text) throw Error(file.string() + ": cannot be read");
+        return *text;
+    }
+
+    // The parsed document, or `Error` "<source>: not valid JSON (...)".
+    Json ParseDocument(std::string_view text) const {
+        try {
+            return Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            throw Error(source_ + ": not valid JSON (" + e.what() + ")");
+        }
+    }
 
     [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
         throw Error(source_ + ": " + field + ": " + message);

@@ -60,20 +60,12 @@ AudioContent AudioContent::LoadDefault() {
 }
 
 AudioContent AudioContent::LoadFile(const std::filesystem::path& file) {
-    std::string source = file.string();
-    std::optional<std::string> text = engine::File::ReadAllText(source);
-    if (!text) throw AudioContentError(source + ": cannot be read");
-    return Parse(*text, source);
+    return Parse(Reader::ReadFile(file), file.string());
 }
 
 AudioContent AudioContent::Parse(std::string_view text, const std::string& source) {
     Reader r(source);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw AudioContentError(source + ": not valid JSON (" + e.what() + ")");
-    }
+    Json root = r.ParseDocument(text);
     if (!root.is_object()) throw AudioContentError(source + ": must be a JSON object");
     r.OnlyKeys(root, "", {"mixer", "clips", "groups", "music"});
 
