@@ -10,6 +10,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "meta/wallet/register_meta_wallet_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
 #include "shell/clock/cloud_time_manager.h"
 #include "shell/clock/game_time_controller.h"
@@ -29,6 +30,8 @@ void RegisterAllTypes() {
     RegisterBattleMovementTypes();
     RegisterBattleCameraTypes();
     RegisterBattleAttackTypes();
+    // The wallet registers the army, the war and the squad model below it.
+    RegisterMetaWalletTypes();
 }
 
 void BootFramework() {

@@ -23,6 +23,7 @@ using engine::Vector3;
 class TestAttacker : public UnitFramework::Ability<Character>, public virtual IAgressiveAbility {
   public:
     const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return sides; }
+    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { sides = std::move(groups); }
     Character* AgroTarget() const override { return target.get(); }
     void SetAgroTarget(Character* value) override {
         target = value;

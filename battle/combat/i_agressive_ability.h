@@ -14,6 +14,8 @@ class IAgressiveAbility : public virtual UnitFramework::IAbility<Character> {
   public:
     // The sides this unit attacks; read once, when the attacker registers. Empty: the system's defaults.
     virtual const std::vector<CharactersGroupPtr>& AgressableGroups() const = 0;
+    // The army field sets the sides when it places a squad.
+    virtual void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) = 0;
     // The current target, or null.
     virtual Character* AgroTarget() const = 0;
     virtual void SetAgroTarget(Character* target) = 0;

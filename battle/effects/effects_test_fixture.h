@@ -52,6 +52,7 @@ constexpr float kFrame = 0.25f;
 class StandInAttack : public UnitFramework::Ability<Character>, public virtual IAgressiveAbility {
   public:
     const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return sides; }
+    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { sides = std::move(groups); }
     Character* AgroTarget() const override { return target.get(); }
     void SetAgroTarget(Character* value) override { target = value; }
     bool NeedsTarget() const override { return false; }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/army/squad_info.h"
+#include "battle/world/characters_group.h"
+
+namespace engine {
+class Localization;
+}
+
+namespace Tovarin {
+
+class AnimationContent;
+
+// A fault in the army content: "<file>: <field>: <message>".
+class ArmyContentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The authored army: the sides and every troop and hero type, from the files of content/army/
+// ("sides.json", "troops.json", "heroes.json"). Everything is checked at load; the first fault throws
+// ArmyContentError naming the file and the field. Format: battle/army/README.md.
+class ArmyContent {
+  public:
+    enum class AttackKind { Melee, Arrow, Bomb };
+
+    // How a type's unit attacks; its cycle lasts the type's unitStats.attackSpeed seconds.
+    struct Attack {
+        AttackKind kind = AttackKind::Melee;
+        float range = 1;              // reach, in metres
+        float preAttackDelay = 0.5f;  // wind-up and recovery, in the ratio that splits the cycle
+        float postAttackDelay = 0.5f;
+        float blastRadius = 0;  // Bomb only
+    };
+
+    // A type with what its unit template is made from.
+    struct UnitType {
+        std::shared_ptr<SquadInfo> info;
+        std::string model;  // animation model name (AnimationContent)
+        Attack attack;
+        float moveSpeed = 3;  // metres per second
+    };
+
+    static constexpr const char* kSidesFile = "sides.json";
+    static constexpr const char* kTroopsFile = "troops.json";
+    static constexpr const char* kHeroesFile = "heroes.json";
+
+    // <content>/army
+    static std::filesystem::path DefaultFolder();
+    // The three files of `folder`; model names are checked against `animations`.
+    static ArmyContent LoadFolder(const std::filesystem::path& folder, const AnimationContent& animations);
+    static ArmyContent LoadDefault(const AnimationContent& animations);
+
+    const std::vector<CharactersGroupPtr>& sides() const { return sides_; }
+    // Troop types in file order, then hero types in file order.
+    const std::vector<UnitType>& troops() const { return troops_; }
+    const std::vector<UnitType>& heroes() const { return heroes_; }
+    // The assets alone, in the same orders (for ArmyManager's squadInfos / heroInfos).
+    std::vector<std::shared_ptr<SquadInfo>> squadInfos() const;
+    std::vector<std::shared_ptr<SquadInfo>> heroInfos() const;
+
+    // Null when there is none.
+    CharactersGroupPtr FindSide(std::string_view name) const;
+    const UnitType* FindType(std::string_view name) const;
+
+    // Enables every asset's localization on `table` (see SquadInfo::OnEnable).
+    void EnableAll(engine::Localization& table) const;
+
+  private:
+    std::vector<CharactersGroupPtr> sides_;
+    std::vector<UnitType> troops_;
+    std::vector<UnitType> heroes_;
+};
+
+}  // namespace Tovarin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+
+#include "battle/army/inventory_ability.h"
+#include "battle/army/squad.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/template.h"
+#include "engine/core/transform.h"
+#include "meta/wallet/bag_ability.h"
+#include "shell/audio/audio_clips_group.h"
+
+namespace Tovarin {
+
+// The scene's access point to the player's wallet and inventory, and the inventory's tile set-up for the
+// army editor. It reads the inventory save on its first frame; every inventory change is written through
+// SaveInventory.
+class InventoryManager : public engine::Behaviour {
+  public:
+    // Makes the tile of one inventory squad under squadsContainer (from the squadInfo template) and sets it
+    // up. The tiles belong to the army editor, which sets this; unset, the load makes and removes no tile.
+    using TileMaker = std::function<void(InventoryManager& manager, const Squad& squad)>;
+    static inline TileMaker makeTile;
+    // Forgets the cached instance and the tile maker. For tests.
+    static void ResetState();
+
+    // The manager in the loaded scenes, found by type and cached; looked up again once the cached one is
+    // gone. Null while there is none.
+    static InventoryManager* Instance();
+
+    // ---- editor values ----
+    engine::Ref<InventoryAbility> playerInventory;
+    engine::Ref<BagAbility> playerBag;
+    // Template of one inventory tile.
+    engine::Template squadInfo;
+    // Parent of the tiles; it holds nothing else.
+    engine::Ref<engine::Transform> squadsContainer;
+    // The army editor's inventory panel, and the tile it is handling.
+    engine::Ref<engine::Behaviour> inventoryPanel;
+    engine::Ref<engine::Behaviour> currentSqudUI;
+    // Sounds of the army editor.
+    AudioClipPtr takeSquad;
+    AudioClipPtr putSquad;
+    AudioClipPtr removeSquad;
+    AudioClipPtr upgradeSquad;
+
+    // Writes playerInventory to "/inventory.json". Called after every inventory change.
+    void SaveInventory();
+    // Rebuilds playerInventory from the inventory save: each squad and hero whose type is known, at its
+    // saved level clamped to 0 .. Squad::kMaxLevel. Marks each as seen in the stored settings ("Squad_" /
+    // "Hero_" + name = 1) and brings a found hero's stored level up to at least 1. A saved entry whose
+    // type is unknown is logged and dropped. Without the army registry or the inventory nothing changes.
+    void LoadInventory();
+
+  protected:
+    void Start() override;
+
+  private:
+    void RebuildTiles();
+
+    static inline engine::Ref<InventoryManager> _instance;
+};
+
+}  // namespace Tovarin
