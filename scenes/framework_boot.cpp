@@ -3,6 +3,7 @@
 #include "battle/camera/register_battle_camera_types.h"
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/effects/register_battle_effects_types.h"
+#include "battle/feedback/register_battle_feedback_types.h"
 #include "battle/movement/register_battle_movement_types.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
@@ -15,6 +16,7 @@
 #include "shell/clock/cloud_time_manager.h"
 #include "shell/clock/game_time_controller.h"
 #include "shell/config/register_config_lifetime_types.h"
+#include "shell/levels/register_levels_lifetime_types.h"
 #include "shell/ui/register_ui_types.h"
 
 namespace Tovarin::Scenes {
@@ -23,6 +25,7 @@ void RegisterAllTypes() {
     LifetimeManagement::RegisterLifetimeTypes();
     UnitFramework::RegisterUnitFrameworkTypes();
     RegisterConfigLifetimeTypes();
+    RegisterLevelsLifetimeTypes();
     RegisterShellUiTypes();
     RegisterAudioLifetimeTypes();
     // Each battle registration also registers the battle types it stands on.
@@ -30,6 +33,7 @@ void RegisterAllTypes() {
     RegisterBattleMovementTypes();
     RegisterBattleCameraTypes();
     RegisterBattleAttackTypes();
+    RegisterBattleFeedbackTypes();
     // The wallet registers the army, the war and the squad model below it.
     RegisterMetaWalletTypes();
 }

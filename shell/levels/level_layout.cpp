@@ -1,0 +1,91 @@
+#include "shell/levels/level_layout.h"
+
+#include <charconv>
+
+namespace Tovarin {
+
+namespace {
+
+LevelLayout::SquadTypeFilter& KnownTypes() {
+    static LevelLayout::SquadTypeFilter filter;
+    return filter;
+}
+
+std::string CellName(int column, int row) {
+    return "cell (" + std::to_string(column + 1) + ", " + std::to_string(row + 1) + ")";
+}
+
+bool TryParseSquad(std::string_view text, LevelSquad& squad, std::string& why) {
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos || dash == 0) {
+        why = "not \"<type>-<level>\"";
+        return false;
+    }
+    const std::string_view name = text.substr(0, dash);
+    const std::string_view number = text.substr(dash + 1);
+    int level = 0;
+    const bool digitsOnly =
+        !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), level);
+    if (!digitsOnly || ec != std::errc() || end != number.data() + number.size() || level < 1 ||
+        level > LevelLayout::kMaxSquadLevel) {
+        why = "the level must be a whole number from 1 to " + std::to_string(LevelLayout::kMaxSquadLevel);
+        return false;
+    }
+    if (!KnownTypes()) {
+        why = "no troop types are known yet";
+        return false;
+    }
+    if (!KnownTypes()(name)) {
+        why = "unknown troop type \"" + std::string(name) + "\"";
+        return false;
+    }
+    squad.name = std::string(name);
+    squad.level = level - 1;
+    return true;
+}
+
+}  // namespace
+
+int LevelLayout::SquadCount() const {
+    int count = 0;
+    for (const LevelSquad& squad : squads) count += squad.IsEmpty() ? 0 : 1;
+    return count;
+}
+
+bool LevelLayout::TryParse(const CsvGrid& grid, LevelLayout& level, std::string& error) {
+    if (grid.width() < kSide + 1 || grid.height() < kSide + 1) {
+        error = "the sheet is " + std::to_string(grid.width()) + " by " + std::to_string(grid.height()) +
+                " cells; a level needs at least " + std::to_string(kSide + 1) + " by " +
+                std::to_string(kSide + 1);
+        return false;
+    }
+    LevelLayout parsed;
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) {
+            const std::string_view text = grid.Text(c + 1, r + 1);
+            if (text.empty()) continue;
+            std::string why;
+            if (!TryParseSquad(text, parsed.squads[static_cast<size_t>(r * kSide + c)], why)) {
+                error = CellName(c, r) + " \"" + std::string(text) + "\": " + why;
+                return false;
+            }
+        }
+    }
+    level = std::move(parsed);
+    return true;
+}
+
+void LevelLayout::SetKnownSquadTypes(SquadTypeFilter filter) {
+    KnownTypes() = std::move(filter);
+}
+
+bool LevelLayout::IsKnownSquadType(std::string_view name) {
+    return KnownTypes() && KnownTypes()(name);
+}
+
+std::string LevelLayout::SheetName(int index) {
+    return "Level" + std::to_string(static_cast<long long>(index) + 1);
+}
+
+}  // namespace Tovarin
