@@ -1,6 +1,7 @@
 # The two everyday commands: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-RUN_ARGS ?= --frames 600 --fps 60
+# The main job plays campaign battles by itself; progress stays in build/run-data between runs.
+RUN_ARGS ?= --battles 5 --data build/run-data
 
 .PHONY: deps configure build run test asan clean
 

@@ -16,7 +16,10 @@ bool ParseNumber(const char* text, T& out) {
 
 std::string AppUsage() {
     return "usage: tovarin [--frames N] [--fps F] [--data DIR] [--time-sources MODE] [--fast]\n"
+           "       tovarin --battles N [--data DIR] [--seed S]\n"
            "  --frames N  frames to run headless (default 600)\n"
+           "  --battles N play N campaign battles by themselves, as fast as possible, and print them\n"
+           "  --seed S    seed of the battles' random stream (default 1)\n"
            "  --fps F     fixed frame rate of the headless run (default 60)\n"
            "  --data DIR  folder for saves and settings (default $XDG_DATA_HOME/tovarin)\n"
            "  --time-sources MODE  where the trusted clock asks for the time: loopback (this machine),\n"
@@ -46,6 +49,19 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
                 error = "--frames wants a whole number of frames, not '" + std::string(v) + "'";
                 return false;
             }
+        } else if (arg == "--battles") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.battles) || out.battles < 1 || out.battles > 100000) {
+                error = "--battles wants a number of battles from 1 to 100000, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.seed)) {
+                error = "--seed wants a whole number from 0 to 2^64-1, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.seedGiven = true;
         } else if (arg == "--fps") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.fps) || !std::isfinite(out.fps) || out.fps <= 0 || out.fps > 1000) {

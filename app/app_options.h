@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Tovarin {
@@ -10,10 +11,14 @@ struct AppOptions {
     std::string dataPath;     // empty: the platform default
     std::string timeSources;  // loopback, public or both; empty: the settings' default
     bool fast = false;  // do not pace frames to real time
+    int battles = 0;    // above 0: play that many campaign battles by pressing the pages' buttons
+    std::uint64_t seed = 1;  // the gameplay random stream's seed for the battles
+    bool seedGiven = false;
     bool help = false;
 };
 
-// Parses `--frames N`, `--fps F`, `--data DIR`, `--time-sources MODE`, `--fast`, `--help`. False with a message on bad input.
+// Parses `--frames N`, `--fps F`, `--data DIR`, `--time-sources MODE`, `--fast`, `--battles N`, `--seed S`,
+// `--help`. False with a message on bad input.
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
 std::string AppUsage();
 

@@ -24,9 +24,19 @@ TEST(AppOptions, ReadsFramesFpsAndData) {
     EXPECT_EQ(o.dataPath, "/tmp/x");
 }
 
+TEST(AppOptions, ReadsBattlesAndSeed) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--battles", "5", "--seed", "18446744073709551615"}, o, error)) << error;
+    EXPECT_EQ(o.battles, 5);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_TRUE(o.seedGiven);
+}
+
 TEST(AppOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "-1"}, {"--frames", "ten"}, {"--fps", "0"}, {"--fps", "nan"}, {"--frames"}, {"--what"}, {"--time-sources", "moon"}};
+        {"--frames", "-1"}, {"--frames", "ten"}, {"--fps", "0"}, {"--fps", "nan"}, {"--frames"}, {"--what"}, {"--time-sources", "moon"},
+        {"--battles", "0"}, {"--battles", "x"}, {"--seed", "-3"}};
     for (const auto& args : bad) {
         AppOptions o;
         std::string error;

@@ -1,14 +1,18 @@
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <thread>
 
 #include "app/app_options.h"
+#include "app/autoplay.h"
 #include "engine/core/log.h"
 #include "engine/jobs/jobs.h"
+#include "engine/math/random.h"
 #include "engine/storage/persistent_files.h"
 #include "engine/storage/settings_store.h"
 #include "engine/text/number_text.h"
 #include "engine/time/player.h"
+#include "engine/time/time.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
 #include "shell/clock/time_sources.h"
@@ -28,6 +32,7 @@ int RunApp(const AppOptions& options) {
     ConfigureTimeSources(timeSources);
 
     long frame = 0;
+    int exitCode = 0;
     {
         engine::Player player;
         engine::Log::Info("Tovarin starting headless: " + std::to_string(options.frames) + " frames at " +
@@ -38,13 +43,22 @@ int RunApp(const AppOptions& options) {
         Scenes::RegisterMainScene(player.scenes());
         player.scenes().LoadScene(Scenes::kMainSceneName);
 
+        if (options.battles > 0) {
+            engine::Random::SeedGameplay(options.seed);
+            Autoplay::Options autoplay;
+            autoplay.battles = options.battles;
+            autoplay.frameTime = 1.0f / options.fps;
+            exitCode = Autoplay(player, autoplay, std::cout).Run();
+            frame = engine::Time::frameCount();
+        }
+
         // Frames advance by the fixed delta. They are paced to real time unless --fast, because the
         // outside world (the time service) answers in real time.
         const float delta = 1.0f / options.fps;
         const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(delta));
         auto next = std::chrono::steady_clock::now();
-        for (; frame < options.frames && !player.quitRequested(); ++frame) {
+        for (; options.battles == 0 && frame < options.frames && !player.quitRequested(); ++frame) {
             player.Step(delta);
             if (!options.fast) {
                 next += period;
@@ -55,7 +69,7 @@ int RunApp(const AppOptions& options) {
     }
     ShutdownTimeSources();
     engine::Log::Info("Tovarin stopped after " + std::to_string(frame) + " frames");
-    return 0;
+    return exitCode;
 }
 
 }  // namespace Tovarin

@@ -11,6 +11,8 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "meta/battlefield/register_meta_battlefield_types.h"
+#include "meta/campaign/register_meta_campaign_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -36,6 +38,8 @@ void RegisterAllTypes() {
     RegisterBattleFeedbackTypes();
     // The wallet registers the army, the war and the squad model below it.
     RegisterMetaWalletTypes();
+    RegisterMetaBattlefieldTypes();
+    RegisterMetaCampaignTypes();
 }
 
 void BootFramework() {

@@ -1,16 +1,66 @@
 #include "scenes/main_scene.h"
 
+#include <memory>
+#include <string>
+
+#include "battle/animation/animation_content.h"
+#include "battle/army/army_content.h"
+#include "battle/army/army_field_ability.h"
+#include "battle/army/army_manager.h"
+#include "battle/army/inventory_ability.h"
+#include "battle/army/team_character.h"
+#include "battle/camera/camera_unit.h"
+#include "battle/camera/pan_zoom_ability.h"
+#include "battle/camera/target_lerp_ability.h"
+#include "battle/feedback/crowd_particles_system.h"
+#include "battle/feedback/money_particles_system.h"
+#include "battle/war/game_state_controller.h"
+#include "battle/war/war_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/camera/camera.h"
 #include "engine/core/scene.h"
+#include "engine/localization/localization.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "meta/battlefield/battle_manager.h"
+#include "meta/battlefield/result_page.h"
+#include "meta/campaign/levels_manager.h"
+#include "meta/campaign/match_rewards_content.h"
+#include "meta/campaign/match_rewards_manager.h"
+#include "meta/cards/cards_manager.h"
+#include "meta/wallet/bag_ability.h"
+#include "meta/wallet/inventory_manager.h"
+#include "scenes/battlefield.h"
+#include "scenes/main_screens.h"
+#include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/config/config_loader.h"
+#include "shell/levels/level_layout.h"
+#include "shell/levels/levels_loader.h"
 #include "shell/save/save_manager.h"
+#include "shell/ui/screen_graph_loader.h"
 #include "shell/ui/ui_panel_button.h"
 
 namespace Tovarin::Scenes {
 
 namespace {
+
+// The authored assets the scene's objects point at; they live as long as the scene does.
+struct MainContent {
+    AudioContent audio = AudioContent::LoadDefault();
+    AnimationContent animations = AnimationContent::LoadDefault();
+    ArmyContent army = LoadArmy(animations, engine::Localization::Instance());
+    MatchRewardsContent matchRewards = MatchRewardsContent::LoadDefault();
+    std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
+};
+
+std::shared_ptr<MainContent>& LoadedContent() {
+    static std::shared_ptr<MainContent> content;
+    return content;
+}
 
 // "Audio" with the sound service and its music and effect sources, playing into the authored mixer.
 void BuildAudio(const AudioContent& content) {
@@ -33,15 +83,150 @@ void BuildAudio(const AudioContent& content) {
     };
 }
 
+// The camera rig over the battlefield with its anchors: 0 the menu view, 1 the battle setup (the player's
+// field), 2 unused, 3 the battle (both fields).
+CameraUnit* BuildCamera() {
+    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+    rig->transform().set_position(engine::Vector3(0, PanZoomAbility::rigHeight, -20));
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", rig);
+    cameraObject->SetActive(false);
+    cameraObject->transform().set_localRotation(engine::Quaternion::Euler(50, 0, 0));
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->set_isMain(true);
+    auto* unit = cameraObject->AddComponent<CameraUnit>();
+    auto* lerp = engine::GameObject::Create("TargetLerp", cameraObject)->AddComponent<TargetLerpAbility>();
+    lerp->camera = &rig->transform();
+    const engine::Vector3 anchors[] = {{0, PanZoomAbility::rigHeight, -30},
+                                       {0, PanZoomAbility::rigHeight, -25},
+                                       {0, PanZoomAbility::rigHeight, -20},
+                                       {0, PanZoomAbility::rigHeight, -18}};
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* anchor = engine::GameObject::Create("CameraAnchor" + std::to_string(i));
+        anchor->transform().set_position(anchors[i]);
+        lerp->AddTarget(&anchor->transform());
+    }
+    auto* panZoom = engine::GameObject::Create("PanZoom", cameraObject)->AddComponent<PanZoomAbility>();
+    panZoom->t = &rig->transform();
+    panZoom->minimum = engine::Vector3(-15, 0, -30);
+    panZoom->maximum = engine::Vector3(15, 0, 10);
+    panZoom->zoomSpeed = 1.0f;
+    cameraObject->SetActive(true);
+    return unit;
+}
+
+void BuildMain() {
+    std::shared_ptr<MainContent> content = std::make_shared<MainContent>();
+    LoadedContent() = content;
+    const ArmyContent& army = content->army;
+    LevelLayout::SetKnownSquadTypes([content](std::string_view name) {
+        const ArmyContent::UnitType* type = content->army.FindType(std::string(name));
+        return type && !type->info->IsHero();
+    });
+
+    // The save hub loads the four fixed documents as soon as it exists; everything below reads them.
+    engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    engine::GameObject::Create("ConfigLoader")->AddComponent<ConfigLoader>();
+    BuildAudio(content->audio);
+    // The wallet copies the saved purchase count into the card shop when it is constructed.
+    engine::GameObject::Create("CardsManager")->AddComponent<CardsManager>();
+
+    // The screens stay inactive until the rest of the scene stands.
+    MainScreens screens = BuildMainScreens(content->mainScreen, army.FindSide("Player"));
+    // The top bar follows the wallet; the campaign strip is drawn once the wallet knows the level.
+    engine::Ref<engine::Text> softCoins = screens.softCoinText;
+    engine::Ref<engine::Text> hardCoins = screens.hardCoinText;
+    BagAbility::coinCounters = [softCoins, hardCoins](CurrencyType type, const std::string& text) {
+        engine::Text* counter = (type == CurrencyType::Hard ? hardCoins : softCoins).get();
+        if (counter) counter->set_text(text);
+    };
+    LevelsManager::InstallWalletHooks();
+
+    BattlefieldOptions options;
+    options.withArmyManager = true;
+    options.addPlayerAbilities = [](engine::GameObject& team) {
+        engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
+        engine::GameObject::Create("Bag", &team)->AddComponent<BagAbility>();
+    };
+    Battlefield battlefield = BuildBattlefield(army, content->animations, options);
+
+    auto* inventory = engine::GameObject::Create("InventoryManager")->AddComponent<InventoryManager>();
+    inventory->playerInventory = battlefield.player->GetAbility<InventoryAbility>();
+    inventory->playerBag = battlefield.player->GetAbility<BagAbility>();
+
+    CameraUnit* camera = BuildCamera();
+    engine::GameObject* controllerObject = engine::GameObject::Create("GameStateController");
+    controllerObject->SetActive(false);
+    auto* gameStates = controllerObject->AddComponent<GameStateController>();
+    gameStates->cameraUnit = camera;
+    gameStates->menuMusic = content->audio.FindMusic("menuMusic");
+    gameStates->battleSetupMusic = content->audio.FindMusic("battleSetupMusic");
+    gameStates->battleMusic = content->audio.FindMusic("battleMusic");
+    gameStates->afterBattleMusic = content->audio.FindMusic("afterBattleMusic");
+    gameStates->pauseMusic = content->audio.FindMusic("pauseMusic");
+    gameStates->menuAmbient = content->audio.FindClip("ambient_menu");
+    BattleManager::InstallGameStateHooks(*gameStates);
+    controllerObject->SetActive(true);
+    battlefield.war->winClip = content->audio.FindClip("battle_win");
+    battlefield.war->loseClip = content->audio.FindClip("battle_lose");
+
+    // The campaign: the reward schedule, the levels and their loader.
+    engine::GameObject* rewardsObject = engine::GameObject::Create("MatchRewardsManager");
+    rewardsObject->SetActive(false);
+    content->matchRewards.ApplyTo(*rewardsObject->AddComponent<MatchRewardsManager>());
+    rewardsObject->SetActive(true);
+
+    engine::GameObject* campaignObject = engine::GameObject::Create("LevelsManager");
+    campaignObject->SetActive(false);
+    auto* campaign = campaignObject->AddComponent<LevelsManager>();
+    for (StageInfo* stage : screens.stages) campaign->stageInfos.emplace_back(stage);
+    campaignObject->SetActive(true);
+    engine::GameObject::Create("LevelsLoader")->AddComponent<LevelsLoader>();
+
+    engine::GameObject* battleObject = engine::GameObject::Create("BattleManager");
+    battleObject->SetActive(false);
+    auto* battle = battleObject->AddComponent<BattleManager>();
+    battle->player = battlefield.player;
+    battle->enemy = battlefield.enemy;
+    battle->enemySetupSource = campaign;
+    battleObject->SetActive(true);
+
+    // Battle feedback: the coin tally over the enemy's deaths and the dust of crowded melee.
+    engine::GameObject* moneyObject = engine::GameObject::Create("MoneyParticlesSystem");
+    moneyObject->SetActive(false);
+    auto* money = moneyObject->AddComponent<MoneyParticlesSystem>();
+    money->moneyText = screens.moneyText;
+    money->enemyGroup = battlefield.enemySide;
+    money->moneyTemplate = engine::Template("Coin", [](engine::GameObject& coin) {
+        engine::RectTransform::Ensure(coin);
+        coin.AddComponent<engine::Image>()->sprite = "Icon_Coin";
+    });
+    money->mainCamera = engine::Ref<engine::Camera>(camera->gameObject().GetComponent<engine::Camera>());
+    money->canvas = screens.canvas;
+    money->moneyParent = screens.moneyParent;
+    moneyObject->SetActive(true);
+    screens.resultPage->moneyParticles = moneyObject;
+
+    engine::GameObject* crowdObject = engine::GameObject::Create("CrowdParticlesSystem");
+    crowdObject->SetActive(false);
+    auto* crowd = crowdObject->AddComponent<CrowdParticlesSystem>();
+    crowd->particleTemplate = engine::Template("Dust", [](engine::GameObject& object) {
+        auto* emitter = object.AddComponent<engine::ParticleSystem>();
+        emitter->main().playOnAwake = false;
+        emitter->main().startLifetime = 1.5f;
+    });
+    crowd->gridStartX = -15;
+    crowd->gridStartZ = -33;
+    crowd->gridEndX = 15;
+    crowd->gridEndZ = 33;
+    crowdObject->SetActive(true);
+
+    screens.root->SetActive(true);
+}
+
 }  // namespace
 
 void RegisterMainScene(engine::SceneManager& scenes) {
-    scenes.RegisterBuilder(kMainSceneName, [](engine::Scene&) {
-        // The save hub loads the four fixed documents as soon as it exists.
-        engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-        engine::GameObject::Create("ConfigLoader")->AddComponent<ConfigLoader>();
-        BuildAudio(AudioContent::LoadDefault());
-    });
+    scenes.RegisterBuilder(kMainSceneName, [](engine::Scene&) { BuildMain(); });
 }
 
 }  // namespace Tovarin::Scenes

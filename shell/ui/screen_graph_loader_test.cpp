@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/state_behaviour_registry.h"
+#include "engine/anim/state_machine_behaviour.h"
 #include "shell/ui/screen_test_fixture.h"
 
 namespace Tovarin {
@@ -14,6 +16,17 @@ namespace {
 
 class ScreenGraphLoaderTest : public Testing::ScreenFixture {
   protected:
+    // The shipped graph also carries the battle layer's game-state behaviours; their own tests check
+    // them, so here they are stand-ins that accept their fields.
+    ScreenGraphLoaderTest() {
+        auto& registry = engine::StateBehaviourRegistry::Instance();
+        for (const char* type : {"GameStateUI", "ArmyControlLocker"})
+            if (!registry.Contains(type))
+                registry.Register(type, [](const nlohmann::json&) {
+                    return std::make_unique<engine::StateMachineBehaviour>();
+                });
+    }
+
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "screen_graph_loader_test";
         std::filesystem::create_directories(dir);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace engine {
+class Player;
+}
+
+namespace Tovarin {
+
+// Plays campaign battles the way a player does: it looks at the page the screens show and presses that
+// page's buttons (play, fight, continue; resume on a pause), nothing else. One line per battle and a
+// summary go to `out`.
+class Autoplay {
+  public:
+    struct Options {
+        int battles = 1;
+        float frameTime = 1.0f / 60;
+        // Game seconds a war may last, and game seconds a page may stand without progress, before the run
+        // is called stalled.
+        double warCapSeconds = 900;
+        double pageCapSeconds = 60;
+    };
+
+    // What one battle came to.
+    struct BattleRecord {
+        int level = 0;  // 1-based campaign level played
+        int playerUnits = 0;
+        int enemyUnits = 0;
+        std::string winner;
+        double gameSeconds = 0;
+        int coinsEarned = 0;
+        int gemsEarned = 0;
+        int coinsAfter = 0;
+        int gemsAfter = 0;
+    };
+
+    Autoplay(engine::Player& player, Options options, std::ostream& out);
+
+    // Steps frames until the battles are played (0) or the run stalls (3, with a message on `out`).
+    int Run();
+
+    // Called after each battle with its record, before its line is printed.
+    std::function<void(const BattleRecord&)> onBattle;
+
+  private:
+    class Session;
+
+    engine::Player& player;
+    Options options;
+    std::ostream& out;
+};
+
+}  // namespace Tovarin

@@ -1,0 +1,316 @@
+#pragma once
+
+// Test support only (included by the *_test.cpp files of this folder): a battlefield slice with the
+// character registry, the war manager, the game-state controller, the save manager on a temporary data
+// folder, the player's team unit (field, inventory, wallet) and the enemy's, the army registry, the
+// global screens, the battle manager and a source that records what it is asked.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/army/army_field_test_fixture.h"
+#include "battle/war/game_state_controller.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/state_graph.h"
+#include "engine/core/game_object.h"
+#include "engine/storage/settings_store.h"
+#include "engine/time/player.h"
+#include "engine/ui/button.h"
+#include "meta/battlefield/army_setup_source.h"
+#include "meta/battlefield/battle_manager.h"
+#include "meta/battlefield/end_battle_button.h"
+#include "meta/battlefield/register_meta_battlefield_types.h"
+#include "meta/battlefield/result_page.h"
+#include "meta/cards/cards_manager.h"
+#include "meta/wallet/bag_ability.h"
+#include "meta/wallet/inventory_manager.h"
+#include "shell/config/config_loader.h"
+#include "shell/ui/ui_state_controller.h"
+
+namespace Tovarin::battlefield_test {
+
+using army_test::kCells;
+using army_test::kFrame;
+
+// A mode that records its calls ("OnActivated", "SetupArmy EnemyTeam", "GetResult win", ...), lays one
+// squad of `enemyType` into cell `enemyCell` and empties every other cell, and pays `rewards`.
+class FakeSource : public ArmySetupSource {
+  public:
+    void SetupArmy(TeamCharacter* army) override {
+        calls.push_back("SetupArmy " + army->gameObject().name());
+        auto* field = army->GetAbility<ArmyFieldAbility>();
+        for (int i = 0; i < static_cast<int>(field->armyCells.size()); ++i) {
+            std::optional<Squad> squad;
+            if (i == enemyCell && enemyType) squad = Squad(enemyType, 0);
+            field->armyCells[static_cast<size_t>(i)]->Setup(std::move(squad), false);
+        }
+    }
+    void OnActivated() override { calls.push_back("OnActivated"); }
+    void OnDeactivated() override { calls.push_back("OnDeactivated"); }
+    RewardList GetRewards(bool isWin) override {
+        (void)isWin;
+        return rewards;
+    }
+    void GetResult(ResultPage* resultPage, bool isWin) override {
+        calls.push_back(std::string("GetResult ") + (isWin ? "win" : "loss"));
+        resultPage->GiveRewards(GetRewards(isWin));
+    }
+    ArmySetupSourceKind Kind() const override { return kind; }
+
+    ArmySetupSourceKind kind = ArmySetupSourceKind::Other;
+    SquadInfoPtr enemyType;
+    int enemyCell = 24;
+    RewardList rewards;
+    std::vector<std::string> calls;
+};
+
+// Records the ad requests: "ShowFullReward ''", "TryShowInterstitial AfterButtle".
+class RecordingAds : public IAdsFacade {
+  public:
+    void ShowFullReward(std::string_view position) override {
+        calls.push_back("ShowFullReward '" + std::string(position) + "'");
+    }
+    void TryShowInterstitial(std::string_view placement) override {
+        calls.push_back("TryShowInterstitial " + std::string(placement));
+    }
+    std::vector<std::string> calls;
+};
+
+// Records the coin flights: "Soft 100", "Hard 5".
+class RecordingCoinsView : public IReceiveCoinsView {
+  public:
+    void OnReceiveSoftCoins(int count, engine::Vector3 from) override {
+        (void)from;
+        calls.push_back("Soft " + std::to_string(count));
+    }
+    void OnReceiveHardCoins(int count, engine::Vector3 from) override {
+        (void)from;
+        calls.push_back("Hard " + std::to_string(count));
+    }
+    std::vector<std::string> calls;
+};
+
+// The mode triggers stay set on this graph: it has no transitions for them.
+inline constexpr const char* kScreensGraph = R"({
+  "name": "Pages",
+  "defaultState": "HomePage",
+  "triggers": ["GameTroopsNewCard", "Levels", "Arena", "Missions", "Back", "BattleSettingsPage"],
+  "states": [ { "name": "HomePage" } ]
+})";
+
+inline const std::vector<std::string> kModeTriggers = {"Levels", "Arena", "Missions"};
+
+// Static state back to a fresh start and the types registered; runs before the world's Player.
+struct FreshBattlefieldState {
+    FreshBattlefieldState() {
+        Reset();
+        LifetimeManagement::RegisterLifetimeTypes();
+        RegisterMetaBattlefieldTypes();
+        UnitFramework::RegisterAbilityType<army_test::StandInAttack, UnitFramework::Ability<Character>,
+                                           IAgressiveAbility>();
+        LifetimeManagement::Lifetime::RegisterType<FakeSource, ArmySetupSource>();
+    }
+    ~FreshBattlefieldState() { Reset(); }
+    static void Reset() {
+        army_test::FreshArmyState::Reset();
+        BagAbility::ResetState();
+        InventoryManager::ResetState();
+        BattleManager::ResetState();
+        ResultPage::ResetState();
+        EndBattleButton::ResetState();
+        ConfigLoader::configLoaded = false;
+    }
+};
+
+class BattlefieldFixture : public ::testing::Test {
+  protected:
+    struct Team {
+        TeamCharacter* unit = nullptr;
+        ArmyFieldAbility* field = nullptr;
+        BagAbility* wallet = nullptr;  // player's only
+    };
+
+    BattlefieldFixture() : settingsScope(settings), player(std::make_unique<engine::Player>()) {
+        engine::GameObject* registry = engine::GameObject::Create("CharacterSystem");
+        registry->SetActive(false);
+        world = registry->AddComponent<CharacterSystem>();
+        world->allGroups = {playerSide, enemySide};
+        registry->SetActive(true);
+
+        war = engine::GameObject::Create("WarManager")->AddComponent<WarManager>();
+        war->playersGroup = playerSide;
+        war->botGroup = enemySide;
+        controller = engine::GameObject::Create("GameStateController")->AddComponent<GameStateController>();
+        engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+        engine::GameObject::Create("CardsManager")->AddComponent<CardsManager>();
+
+        ours = MakeTeam("PlayerTeam", playerSide, enemySide, {0, 0, 0}, true);
+        theirs = MakeTeam("EnemyTeam", enemySide, playerSide, {0, 0, 40}, false);
+
+        engine::GameObject* armyObject = engine::GameObject::Create("ArmyManager");
+        armyObject->SetActive(false);
+        army = armyObject->AddComponent<ArmyManager>();
+        army->playerArmy = ours.field;
+        army->squadInfos = {swordsman, archer};
+        army->heroInfos = {wizard};
+        armyObject->SetActive(true);
+
+        engine::GameObject* screensObject = engine::GameObject::Create("Screens");
+        screens = screensObject->AddComponent<UIStateController>();
+        screens->isGlobal = true;
+        pages = screensObject->AddComponent<engine::Animator>();
+        pages->SetGraph(
+            std::make_shared<engine::StateGraph>(engine::StateGraph::Parse(kScreensGraph, "screens")));
+
+        UnitFramework::PassiveSystem::InitializeOnLoad();
+        UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
+        ResultPage::adsFacade = &ads;
+        ResultPage::receiveCoinsView = &coinsView;
+        EndBattleButton::selectPage = [this](int page) { selectedPages.push_back(page); };
+    }
+    ~BattlefieldFixture() override {
+        player.reset();
+        FreshBattlefieldState::Reset();
+    }
+
+    void Step(int frames = 1) { player->StepFrames(frames, kFrame); }
+
+    // The battle manager over both team units, with `source` current from the scene (or none).
+    BattleManager* MakeBattleManager(ArmySetupSource* source) {
+        engine::GameObject* object = engine::GameObject::Create("BattleManager");
+        object->SetActive(false);
+        manager = object->AddComponent<BattleManager>();
+        manager->player = ours.unit;
+        manager->enemy = theirs.unit;
+        manager->enemySetupSource = source;
+        manager->StagesUpdated.Add([this](BattleManager*) { ++stagesUpdated; });
+        object->SetActive(true);
+        Step();
+        return manager;
+    }
+
+    // A source of that kind with a location object, hidden until it is current.
+    FakeSource* MakeSource(const std::string& name, ArmySetupSourceKind kind = ArmySetupSourceKind::Other) {
+        engine::GameObject* object = engine::GameObject::Create(name);
+        auto* source = object->AddComponent<FakeSource>();
+        source->kind = kind;
+        source->enemyType = archer;
+        engine::GameObject* location = engine::GameObject::Create(name + "Location");
+        location->SetActive(false);
+        source->location = location;
+        return source;
+    }
+
+    // The result page (hidden, set up with the screens) with the continue and triple-reward buttons.
+    ResultPage* MakeResultPage() {
+        engine::GameObject* object = engine::GameObject::Create("ResultPage");
+        object->SetActive(false);
+        page = object->AddComponent<ResultPage>();
+        page->playersGroup = playerSide;
+        page->windowTitle = engine::GameObject::Create("Title", object)->AddComponent<engine::Text>();
+        page->windowTitleImage =
+            engine::GameObject::Create("TitleImage", object)->AddComponent<engine::Image>();
+        page->winRibbon = "WinRibbon";
+        page->loseRibbon = "LoseRibbon";
+        page->winEffect = engine::GameObject::Create("WinEffect", object);
+        page->winParticles = engine::GameObject::Create("WinParticles", object);
+        page->rewardsContainer = &engine::GameObject::Create("Rewards", object)->transform();
+        page->doubleCoinsIcon = engine::GameObject::Create("DoubleCoins", object);
+        page->doubleCoinsLeftText =
+            engine::GameObject::Create("DoubleCoinsLeft", object)->AddComponent<engine::Text>();
+        engine::GameObject* continueObject = engine::GameObject::Create("Continue", object);
+        continueButton = continueObject->AddComponent<engine::Button>();
+        page->endBattleButton = continueObject->AddComponent<EndBattleButton>();
+        SetTriggers(*page->endBattleButton);
+        engine::GameObject* tripleObject = engine::GameObject::Create("TripleReward", object);
+        page->rewardButton = tripleObject->AddComponent<EndBattleButton>();
+        SetTriggers(*page->rewardButton);
+        static_cast<IInitializableUI*>(page)->Initialize();
+        return page;
+    }
+
+    static void SetTriggers(EndBattleButton& button) {
+        button.levelsTrigger = "Levels";
+        button.arenaTrigger = "Arena";
+        button.missionTrigger = "Missions";
+    }
+
+    // The mode triggers now set on the screen graph, in kModeTriggers order.
+    std::vector<std::string> SetModeTriggers() const {
+        std::vector<std::string> set;
+        for (const std::string& trigger : kModeTriggers)
+            if (pages->GetTrigger(trigger)) set.push_back(trigger);
+        return set;
+    }
+
+    // Live characters of a side.
+    int LiveOn(const CharactersGroupPtr& side) const {
+        int count = 0;
+        for (Character* character : LifetimeManagement::Lifetime::GetList<Character>()->ToList())
+            if (character->group == side) ++count;
+        return count;
+    }
+
+    army_test::TempDataFolder data;
+    engine::SettingsStore settings;
+    engine::SettingsStore::Scope settingsScope;
+    FreshBattlefieldState fresh;
+    std::unique_ptr<engine::Player> player;
+    CharactersGroupPtr playerSide = army_test::MakeSide("Player");
+    CharactersGroupPtr enemySide = army_test::MakeSide("Enemy");
+    // Level 0: the middle place; level 1: the middle row.
+    std::shared_ptr<SquadInfo> swordsman = army_test::MakeType("Swordsman", {{4}, {3, 4, 5}});
+    // Level 0: top and bottom middle.
+    std::shared_ptr<SquadInfo> archer = army_test::MakeType("Archer", {{1, 7}});
+    std::shared_ptr<SquadInfo> wizard = army_test::MakeType("Wizard", {{4}}, true);
+
+    CharacterSystem* world = nullptr;
+    WarManager* war = nullptr;
+    GameStateController* controller = nullptr;
+    Team ours;
+    Team theirs;
+    ArmyManager* army = nullptr;
+    UIStateController* screens = nullptr;
+    engine::Animator* pages = nullptr;
+    BattleManager* manager = nullptr;
+    ResultPage* page = nullptr;
+    engine::Button* continueButton = nullptr;
+    int stagesUpdated = 0;
+    RecordingAds ads;
+    RecordingCoinsView coinsView;
+    std::vector<int> selectedPages;
+
+  private:
+    Team MakeTeam(const std::string& name, const CharactersGroupPtr& side, const CharactersGroupPtr& foe,
+                  engine::Vector3 origin, bool isPlayer) {
+        Team team;
+        engine::GameObject* root = engine::GameObject::Create(name);
+        root->SetActive(false);
+        team.unit = root->AddComponent<TeamCharacter>();
+        team.unit->group = side;
+        if (isPlayer) team.wallet = root->AddComponent<BagAbility>();
+        engine::GameObject* fieldObject = engine::GameObject::Create("Field", root);
+        team.field = fieldObject->AddComponent<ArmyFieldAbility>();
+        team.field->team = side;
+        team.field->attackTeam = {foe};
+        team.field->viewField = engine::GameObject::Create("Grid", fieldObject);
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 7; ++column) {
+                engine::GameObject* cellObject = engine::GameObject::Create(
+                    "Cell " + std::to_string(row) + " " + std::to_string(column), fieldObject);
+                cellObject->transform().set_position(origin + engine::Vector3(4.0f * column, 0, 4.0f * row));
+                cellObject->AddComponent<engine::BoxCollider>();
+                cellObject->AddComponent<ArmyCell>();
+            }
+        }
+        if (isPlayer) engine::GameObject::Create("Inventory", root)->AddComponent<InventoryAbility>();
+        root->SetActive(true);
+        return team;
+    }
+};
+
+}  // namespace Tovarin::battlefield_test

@@ -1,0 +1,208 @@
+#include "scenes/main_screens.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/state_graph.h"
+#include "engine/core/game_object.h"
+#include "engine/core/template.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "meta/battlefield/battle_manager.h"
+#include "meta/battlefield/battle_settings_back_button.h"
+#include "meta/battlefield/battle_settings_fight_button.h"
+#include "meta/battlefield/end_battle_button.h"
+#include "meta/battlefield/pause_button.h"
+#include "meta/battlefield/pause_page.h"
+#include "meta/battlefield/result_page.h"
+#include "meta/campaign/levels_manager.h"
+#include "meta/campaign/stage_info.h"
+#include "shell/ui/ui_panel.h"
+#include "shell/ui/ui_state_controller.h"
+
+namespace Tovarin::Scenes {
+
+namespace {
+
+engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    engine::RectTransform::Ensure(*object);
+    return object;
+}
+
+engine::Text* MakeText(const std::string& name, engine::GameObject* parent, const std::string& text = "") {
+    auto* label = UiObject(name, parent)->AddComponent<engine::Text>();
+    label->set_text(text);
+    return label;
+}
+
+// A button with its picture and caption.
+engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& caption = "") {
+    engine::GameObject* object = UiObject(name, parent);
+    auto* picture = object->AddComponent<engine::Image>();
+    auto* button = object->AddComponent<engine::Button>();
+    button->targetGraphic = picture;
+    MakeText("Text", object, caption);
+    return button;
+}
+
+// A page panel, inactive until its screen opens it.
+UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
+    engine::GameObject* object = UiObject(name, root);
+    object->SetActive(false);
+    return object->AddComponent<UIPanel>();
+}
+
+void Fire(const char* trigger) {
+    if (UIStateController* screens = UIStateController::Instance()) screens->SetTrigger(trigger);
+}
+
+// One tile of the campaign's stage strip.
+StageInfo* MakeStage(int index, engine::GameObject* strip) {
+    engine::GameObject* object = UiObject("Stage " + std::to_string(index), strip);
+    auto* background = object->AddComponent<engine::Image>();
+    auto* stage = object->AddComponent<StageInfo>();
+    stage->background = background;
+    stage->currentIcon = "Stage_Current";
+    stage->passedIcon = "Stage_Passed";
+    stage->futureIcon = "Stage_Future";
+    stage->levelText = MakeText("Level", object);
+    engine::GameObject* squadView = UiObject("SquadView", object);
+    stage->squadView = squadView;
+    stage->squadImage = UiObject("SquadImage", squadView)->AddComponent<engine::Image>();
+    stage->levelView = UiObject("LevelView", object);
+    engine::GameObject* rewardInfo = UiObject("RewardInfo", object);
+    stage->rewardInfo = rewardInfo;
+    engine::GameObject* rewards = UiObject("Rewards", rewardInfo);
+    rewards->AddComponent<engine::HorizontalLayoutGroup>();
+    rewards->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    stage->rewardsLayoutRect = engine::RectTransform::Ensure(*rewards);
+    stage->rewardIcon = engine::Template("RewardIcon", [](engine::GameObject& icon) {
+        engine::RectTransform::Ensure(icon)->set_sizeDelta(engine::Vector2(40, 40));
+        icon.AddComponent<engine::Image>();
+    });
+    return stage;
+}
+
+}  // namespace
+
+MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph, const CharactersGroupPtr& playerSide) {
+    MainScreens screens;
+    screens.root = engine::GameObject::Create(MainScreens::kCanvasName);
+    screens.root->SetActive(false);
+    screens.canvas = screens.root->AddComponent<engine::Canvas>();
+    engine::RectTransform::Ensure(*screens.root)->set_sizeDelta(engine::Vector2(1080, 1920));
+
+    // The top bar is on every page.
+    engine::GameObject* topBar = UiObject("TopBar", screens.root);
+    screens.softCoinText = MakeText("SoftCoins", topBar, "0");
+    screens.hardCoinText = MakeText("HardCoins", topBar, "0");
+
+    UIPanel* home = MakePage("HomePage", screens.root);
+    UIPanel* setup = MakePage("BattleSettingsPage", screens.root);
+    UIPanel* fight = MakePage("FightPage", screens.root);
+    UIPanel* pause = MakePage("PausePage", screens.root);
+    UIPanel* result = MakePage("ResultPage", screens.root);
+
+    // Home: the campaign strip and the way into the campaign's battle setup.
+    engine::GameObject* strip = UiObject("Stages", &home->gameObject());
+    strip->AddComponent<engine::HorizontalLayoutGroup>();
+    for (int i = 0; i < 10; ++i) screens.stages.push_back(MakeStage(i, strip));
+    // The campaign entry: the campaign becomes the enemy source (which lays out its level and resets the
+    // battlefield), then the setup page.
+    MakeButton(MainScreens::kPlayButton, &home->gameObject(), "Play")->onClick.Add([] {
+        if (BattleManager* battle = BattleManager::Instance())
+            if (LevelsManager* campaign = LevelsManager::Instance()) battle->SetEnemySetupSource(campaign);
+        Fire("Next");
+    });
+
+    // Battle setup: fight, or back to the mode's page.
+    engine::Button* fightButton = MakeButton(MainScreens::kFightButton, &setup->gameObject());
+    auto* fightLabel = fightButton->gameObject().AddComponent<BattleSettingsFightButton>();
+    fightLabel->text = fightButton->gameObject().GetComponentInChildren<engine::Text>(true);
+    fightButton->onClick.Add([] { Fire("FightPage"); });
+    engine::Button* backButton = MakeButton(MainScreens::kBackButton, &setup->gameObject(), "Back");
+    auto* back = backButton->gameObject().AddComponent<BattleSettingsBackButton>();
+    back->levelsTrigger = "HomePage";
+    back->image = backButton->gameObject().GetComponent<engine::Image>();
+    engine::Ref<BattleSettingsBackButton> backRef = back;
+    backButton->onClick.Add([backRef] {
+        if (BattleSettingsBackButton* target = backRef.get()) target->OnClick();
+    });
+
+    // Fight: the coin tally and the pause.
+    screens.moneyText = MakeText("Money", &fight->gameObject(), "0");
+    screens.moneyParent = &UiObject("Coins", &fight->gameObject())->transform();
+    engine::Button* pauseButton = MakeButton(MainScreens::kPauseButton, &fight->gameObject(), "Pause");
+    pauseButton->gameObject().AddComponent<PauseButton>()->button = pauseButton;
+    pauseButton->onClick.Add([] { Fire("PausePage"); });
+
+    // Pause: resume, or restart from the setup page.
+    auto* pausePage = pause->gameObject().AddComponent<PausePage>();
+    pausePage->restartButton = MakeButton(MainScreens::kRestartButton, &pause->gameObject(), "Restart");
+    MakeButton(MainScreens::kResumeButton, &pause->gameObject(), "Resume")->onClick.Add([] { Fire("Back"); });
+
+    // Result: title, rewards, continue (and the triple reward, which needs the shop's rewarded ad).
+    engine::GameObject* resultObject = &result->gameObject();
+    auto* page = resultObject->AddComponent<ResultPage>();
+    page->playersGroup = playerSide;
+    page->windowTitle = MakeText("Title", resultObject);
+    page->windowTitleImage = UiObject("TitleImage", resultObject)->AddComponent<engine::Image>();
+    page->winRibbon = "Ribbon_Victory";
+    page->loseRibbon = "Ribbon_Defeat";
+    page->winEffect = UiObject("WinEffect", resultObject);
+    page->winParticles = UiObject("WinParticles", resultObject);
+    page->rewardsContainer = &UiObject("Rewards", resultObject)->transform();
+    page->rewardTemplate = engine::Template("RewardView", [](engine::GameObject& view) {
+        engine::RectTransform::Ensure(view);
+        view.AddComponent<engine::Image>();
+        MakeText("Count", &view);
+    });
+    page->doubleCoinsIcon = UiObject("DoubleCoins", resultObject);
+    page->doubleCoinsLeftText = MakeText("DoubleCoinsLeft", page->doubleCoinsIcon.get());
+    engine::Button* continueButton = MakeButton(MainScreens::kContinueButton, resultObject, "Continue");
+    auto* endBattle = continueButton->gameObject().AddComponent<EndBattleButton>();
+    endBattle->levelsTrigger = "HomePage";
+    endBattle->arenaTrigger = "HomePage";
+    endBattle->missionTrigger = "HomePage";
+    engine::Ref<EndBattleButton> endBattleRef = endBattle;
+    continueButton->onClick.Add([endBattleRef] {
+        if (EndBattleButton* target = endBattleRef.get()) target->OnEndBattleClick();
+    });
+    page->endBattleButton = endBattle;
+    engine::Button* tripleButton = MakeButton(MainScreens::kTripleRewardButton, resultObject, "x3");
+    auto* triple = tripleButton->gameObject().AddComponent<EndBattleButton>();
+    triple->levelsTrigger = "HomePage";
+    triple->arenaTrigger = "HomePage";
+    triple->missionTrigger = "HomePage";
+    tripleButton->gameObject().SetActive(false);
+    page->rewardButton = triple;
+    screens.resultPage = page;
+
+    screens.controller = screens.root->AddComponent<UIStateController>();
+    screens.controller->isGlobal = true;
+    for (UIPanel* panel : {home, setup, fight, pause, result})
+        screens.controller->AddState(panel->gameObject().name(), {engine::Ref<UIPanel>(panel)});
+    screens.graph = screens.root->AddComponent<engine::Animator>();
+    screens.graph->SetGraph(std::move(graph));
+    return screens;
+}
+
+engine::Button* FindPageButton(const UIStateController& controller, const char* page, const char* button) {
+    UIStateController::State* state = controller.FindState(page);
+    if (!state) return nullptr;
+    for (const engine::Ref<UIPanel>& panel : state->uiPanels) {
+        if (!panel) continue;
+        for (engine::Button* candidate : panel->gameObject().GetComponentsInChildren<engine::Button>(true))
+            if (candidate->gameObject().name() == button) return candidate;
+    }
+    return nullptr;
+}
+
+}  // namespace Tovarin::Scenes

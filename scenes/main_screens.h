@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "battle/world/characters_group.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Canvas;
+class GameObject;
+class StateGraph;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Tovarin {
+class ResultPage;
+class StageInfo;
+class UIPanel;
+class UIStateController;
+}  // namespace Tovarin
+
+namespace Tovarin::Scenes {
+
+// The screens of the battle road on the main canvas: the global screen controller with the main graph
+// and one panel per page (home with the stage strip, battle setup, fight, pause, result) with their
+// buttons. Button names are what a player (and the autoplay) looks for on a page.
+struct MainScreens {
+    static constexpr const char* kCanvasName = "MainCanvas";
+    static constexpr const char* kPlayButton = "PlayButton";
+    static constexpr const char* kFightButton = "FightButton";
+    static constexpr const char* kBackButton = "BackButton";
+    static constexpr const char* kPauseButton = "PauseButton";
+    static constexpr const char* kResumeButton = "ResumeButton";
+    static constexpr const char* kRestartButton = "RestartButton";
+    static constexpr const char* kContinueButton = "ContinueButton";
+    static constexpr const char* kTripleRewardButton = "TripleRewardButton";
+
+    engine::GameObject* root = nullptr;
+    engine::Canvas* canvas = nullptr;
+    UIStateController* controller = nullptr;
+    engine::Animator* graph = nullptr;
+    ResultPage* resultPage = nullptr;
+    std::vector<StageInfo*> stages;
+    engine::Text* moneyText = nullptr;
+    engine::Transform* moneyParent = nullptr;
+    engine::Text* softCoinText = nullptr;
+    engine::Text* hardCoinText = nullptr;
+};
+
+// Builds the canvas inactive; the caller activates `root` once the rest of the scene exists.
+MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph, const CharactersGroupPtr& playerSide);
+
+// The button of that name on a page (its panel's subtree), or null.
+engine::Button* FindPageButton(const UIStateController& controller, const char* page, const char* button);
+
+}  // namespace Tovarin::Scenes
