@@ -8,14 +8,14 @@
 #include "battle/army/army_cell.h"
 #include "battle/army/army_field_ability.h"
 #include "battle/army/army_manager.h"
-#include "battle/army/register_battle_army_field_types.h"
+#include "battle/army/register_battle_army_types.h"
 #include "battle/army/team_character.h"
 #include "battle/combat/agressive_system.h"
 #include "battle/combat/area_damage_system.h"
 #include "battle/combat/ballistic_system.h"
 #include "battle/combat/health_ability.h"
 #include "battle/movement/navigation_system.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "engine/core/game_object.h"
@@ -99,7 +99,7 @@ void RegisterBattlefieldTypes() {
     UnitFramework::RegisterUnitFrameworkTypes();
     RegisterShellUiTypes();
     // Also the war, the squads, the attacks, movement, combat and the world below them.
-    RegisterBattleArmyFieldTypes();
+    RegisterBattleArmyTypes();
 }
 
 Battlefield BuildBattlefield(const ArmyContent& army, const AnimationContent& animations,

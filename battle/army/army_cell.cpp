@@ -4,7 +4,7 @@
 
 #include "battle/army/army_field_ability.h"
 #include "battle/army/army_manager.h"
-#include "battle/war/game_state_controller.h"
+#include "battle/flow/game_state_controller.h"
 #include "battle/world/character.h"
 #include "engine/input/input.h"
 #include "engine/math/vector2.h"

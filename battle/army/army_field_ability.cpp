@@ -2,7 +2,7 @@
 
 #include "battle/army/army_cell.h"
 #include "battle/combat/i_agressive_ability.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "battle/world/character.h"
 #include "shell/save/save_manager.h"
 

@@ -19,14 +19,14 @@
 #include "battle/army/army_field_ability.h"
 #include "battle/army/army_manager.h"
 #include "battle/army/inventory_ability.h"
-#include "battle/army/register_battle_army_field_types.h"
+#include "battle/army/register_battle_army_types.h"
 #include "battle/army/squad.h"
 #include "battle/army/squad_info.h"
 #include "battle/army/team_character.h"
 #include "battle/army/unit_levels_setup.h"
 #include "battle/combat/i_agressive_ability.h"
-#include "battle/war/game_state_controller.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/game_state_controller.h"
+#include "battle/flow/war_manager.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "engine/anim/animator.h"
@@ -113,7 +113,7 @@ struct FreshArmyState {
         Reset();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
-        RegisterBattleArmyFieldTypes();
+        RegisterBattleArmyTypes();
         UnitFramework::RegisterAbilityType<StandInAttack, UnitFramework::Ability<Character>,
                                            IAgressiveAbility>();
     }

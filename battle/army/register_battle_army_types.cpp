@@ -1,6 +1,14 @@
 #include "battle/army/register_battle_army_types.h"
 
+#include "battle/army/army_cell.h"
+#include "battle/army/army_field_ability.h"
+#include "battle/army/army_manager.h"
+#include "battle/army/inventory_ability.h"
 #include "battle/army/squad_info.h"
+#include "battle/army/team_character.h"
+#include "battle/flow/register_battle_flow_types.h"
+#include "frameworks/lifetime/lifetime.h"
+#include "frameworks/units/register_unit_framework_types.h"
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/world/character.h"
 
@@ -13,8 +21,17 @@ void ApplySquadData(const SquadInfo& squadInfo, Character* character) {
 }  // namespace
 
 void RegisterBattleArmyTypes() {
+    using LifetimeManagement::Lifetime;
+    using LifetimeManagement::LifetimeBehaviour;
+
     RegisterBattleAttackTypes();
+    RegisterBattleFlowTypes();
     Character::SetSquadDataSetter(&ApplySquadData);
+    UnitFramework::RegisterUnitType<TeamCharacter>();
+    UnitFramework::RegisterAbilityType<ArmyFieldAbility>();
+    UnitFramework::RegisterAbilityType<InventoryAbility>();
+    Lifetime::RegisterType<ArmyCell, LifetimeBehaviour>();
+    Lifetime::RegisterType<ArmyManager, LifetimeBehaviour>();
 }
 
 }  // namespace Tovarin

@@ -4,7 +4,7 @@
 
 #include "battle/combat/damage.h"
 #include "battle/combat/health_ability.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "battle/world/characters_group.h"
 #include "engine/camera/camera.h"
 #include "engine/core/object.h"

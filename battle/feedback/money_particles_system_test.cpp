@@ -7,7 +7,7 @@
 
 #include "battle/combat/health_test_fixture.h"
 #include "battle/feedback/register_battle_feedback_types.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "engine/camera/camera.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas.h"

@@ -5,8 +5,8 @@
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/feedback/crowd_particles_system.h"
 #include "battle/feedback/money_particles_system.h"
-#include "battle/war/register_battle_war_types.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/register_battle_flow_types.h"
+#include "battle/flow/war_manager.h"
 #include "frameworks/lifetime/lifetime.h"
 
 namespace Tovarin {
@@ -17,7 +17,7 @@ void RegisterBattleFeedbackTypes() {
     using LifetimeManagement::LifetimeBehaviour;
 
     RegisterBattleAttackTypes();
-    RegisterBattleWarTypes();
+    RegisterBattleFlowTypes();
     Lifetime::RegisterType<CrowdParticlesSystem, LifetimeBehaviour, ILifetimePerceiver<MeleeAttackAbility>>();
     Lifetime::RegisterType<MoneyParticlesSystem, LifetimeBehaviour, ILifetimePerceiver<HealthAbility>,
                            ILifetimePerceiver<WarManager>>();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "battle/army/army_field_test_fixture.h"
-#include "battle/war/game_state_controller.h"
+#include "battle/flow/game_state_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/state_graph.h"
 #include "engine/core/game_object.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "engine/ui/button.h"
 #include "frameworks/lifetime/i_lifetime.h"
 #include "frameworks/lifetime/lifetime_behaviour.h"

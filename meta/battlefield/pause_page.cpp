@@ -1,7 +1,7 @@
 #include "meta/battlefield/pause_page.h"
 
 #include "battle/army/army_field_ability.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "frameworks/time/updatable_extensions.h"
 #include "meta/battlefield/battle_manager.h"
 #include "shell/ui/ui_state_controller.h"

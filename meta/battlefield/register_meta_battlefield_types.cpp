@@ -1,6 +1,6 @@
 #include "meta/battlefield/register_meta_battlefield_types.h"
 
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "meta/battlefield/army_setup_source.h"
 #include "meta/battlefield/battle_manager.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "battle/war/game_state_controller.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/game_state_controller.h"
+#include "battle/flow/war_manager.h"
 #include "engine/core/log.h"
 #include "engine/localization/localization.h"
 #include "engine/ui/rect_transform.h"

@@ -1,6 +1,6 @@
 #include "meta/wallet/register_meta_wallet_types.h"
 
-#include "battle/army/register_battle_army_field_types.h"
+#include "battle/army/register_battle_army_types.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/units/register_unit_framework_types.h"
 #include "meta/cards/register_meta_cards_types.h"
@@ -13,7 +13,7 @@ void RegisterMetaWalletTypes() {
     using LifetimeManagement::ILifetime;
     using LifetimeManagement::Lifetime;
 
-    RegisterBattleArmyFieldTypes();
+    RegisterBattleArmyTypes();
     RegisterMetaCardsTypes();
     Lifetime::RegisterInterface<ISoftCoinWallet, ILifetime>();
     UnitFramework::RegisterAbilityType<BagAbility, UnitFramework::Ability<TeamCharacter>, ISoftCoinWallet>();

@@ -1,8 +1,8 @@
-#include "battle/war/game_state_controller.h"
+#include "battle/flow/game_state_controller.h"
 
 #include "battle/camera/pan_zoom_ability.h"
 #include "battle/camera/target_lerp_ability.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "shell/audio/audio_manager.h"

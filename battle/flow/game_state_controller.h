@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/camera/camera_unit.h"
-#include "battle/war/game_state.h"
+#include "battle/flow/game_state.h"
 #include "engine/camera/camera.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"

@@ -21,12 +21,12 @@
 #include "battle/combat/melee_attack_ability.h"
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/movement/move_ability.h"
-#include "battle/war/army_control_locker.h"
-#include "battle/war/game_state_controller.h"
-#include "battle/war/game_state_ui.h"
-#include "battle/war/i_hero_ability.h"
-#include "battle/war/register_battle_war_types.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/army_control_locker.h"
+#include "battle/flow/game_state_controller.h"
+#include "battle/flow/game_state_ui.h"
+#include "battle/flow/i_hero_ability.h"
+#include "battle/flow/register_battle_flow_types.h"
+#include "battle/flow/war_manager.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "engine/anim/animator.h"
@@ -71,7 +71,7 @@ struct FreshWarState {
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
         RegisterBattleAttackTypes();
-        RegisterBattleWarTypes();
+        RegisterBattleFlowTypes();
         UnitFramework::RegisterAbilityType<TestHeroAbility>();
     }
     ~FreshWarState() { Reset(); }

@@ -1,9 +1,9 @@
-#include "battle/war/army_control_locker.h"
+#include "battle/flow/army_control_locker.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "battle/war/game_state_controller.h"
+#include "battle/flow/game_state_controller.h"
 #include "shell/ui/null_reference_exception.h"
 
 namespace Tovarin {

@@ -1,18 +1,18 @@
-#include "battle/war/register_battle_war_types.h"
+#include "battle/flow/register_battle_flow_types.h"
 
 #include "battle/camera/register_battle_camera_types.h"
 #include "battle/movement/register_battle_movement_types.h"
-#include "battle/war/army_control_locker.h"
-#include "battle/war/game_state_controller.h"
-#include "battle/war/game_state_ui.h"
-#include "battle/war/war_manager.h"
+#include "battle/flow/army_control_locker.h"
+#include "battle/flow/game_state_controller.h"
+#include "battle/flow/game_state_ui.h"
+#include "battle/flow/war_manager.h"
 #include "battle/world/register_battle_world_types.h"
 #include "engine/anim/state_behaviour_registry.h"
 #include "frameworks/lifetime/lifetime.h"
 
 namespace Tovarin {
 
-void RegisterBattleWarTypes() {
+void RegisterBattleFlowTypes() {
     using LifetimeManagement::ILifetimePerceiver;
     using LifetimeManagement::Lifetime;
     using LifetimeManagement::LifetimeBehaviour;

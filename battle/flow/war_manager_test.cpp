@@ -1,4 +1,4 @@
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "battle/combat/agressive_system.h"
 #include "battle/movement/navigation_system.h"
-#include "battle/war/war_test_fixture.h"
+#include "battle/flow/war_test_fixture.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
 #include "engine/time/stopwatch.h"

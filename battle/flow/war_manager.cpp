@@ -1,4 +1,4 @@
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "battle/combat/i_agressive_ability.h"
 #include "battle/combat/i_attack_ability.h"
 #include "battle/movement/move_ability.h"
-#include "battle/war/i_hero_ability.h"
+#include "battle/flow/i_hero_ability.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_mesh_agent.h"

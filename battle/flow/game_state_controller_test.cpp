@@ -1,11 +1,11 @@
-#include "battle/war/game_state_controller.h"
+#include "battle/flow/game_state_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "battle/war/war_test_fixture.h"
+#include "battle/flow/war_test_fixture.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "battle/war/game_state.h"
+#include "battle/flow/game_state.h"
 #include "engine/anim/state_machine_behaviour.h"
 
 namespace Tovarin {

@@ -1,4 +1,4 @@
-#include "battle/war/game_state.h"
+#include "battle/flow/game_state.h"
 
 #include <array>
 #include <cstring>
