@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "battle/war/war_manager.h"
+#include "battle/flow/war_manager.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/time/player.h"
