@@ -14,8 +14,8 @@
 #include "battle/combat/area_damage_system.h"
 #include "battle/combat/ballistic_system.h"
 #include "battle/combat/health_ability.h"
-#include "battle/movement/navigation_system.h"
 #include "battle/flow/war_manager.h"
+#include "battle/movement/navigation_system.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "engine/core/game_object.h"
@@ -52,7 +52,7 @@ struct Team {
 // A team unit at `origin` facing `rotation`, with its field, a grid view and 7 x 7 cells, row 0 on the
 // team's local z = 0 and later rows behind it (local -z), column 3 on the centre line.
 Team MakeTeam(const std::string& name, const CharactersGroupPtr& side, const CharactersGroupPtr& foe,
-              engine::Vector3 origin, engine::Quaternion rotation, float spacing,
+              engine::Vector3 origin, engine::Quaternion rotation, float spacing, bool editable,
               const std::function<void(engine::GameObject&)>& addAbilities) {
     Team team;
     engine::GameObject* root = engine::GameObject::Create(name);
@@ -70,6 +70,9 @@ Team MakeTeam(const std::string& name, const CharactersGroupPtr& side, const Cha
     team.field->attackTeam = {foe};
     engine::GameObject* grid = engine::GameObject::Create("Grid", fieldObject);
     team.field->viewField = grid;
+    // The war unlocks only the player's field, so the other one must start locked: else a press on it
+    // would let the player pick up the enemy's squads.
+    grid->SetActive(editable);
     for (int row = 0; row < kFieldSize; ++row) {
         for (int column = 0; column < kFieldSize; ++column) {
             engine::GameObject* cellObject = engine::GameObject::Create(
@@ -79,7 +82,7 @@ Team MakeTeam(const std::string& name, const CharactersGroupPtr& side, const Cha
                                 -static_cast<float>(row) * spacing));
             auto* box = cellObject->AddComponent<engine::BoxCollider>();
             box->set_size(engine::Vector3(spacing, kCellHeight, spacing));
-            cellObject->AddComponent<ArmyCell>();
+            cellObject->AddComponent<ArmyCell>()->interactable = editable;
         }
     }
     if (addAbilities) addAbilities(*root);
@@ -136,10 +139,10 @@ Battlefield BuildBattlefield(const ArmyContent& army, const AnimationContent& an
 
     Team player = MakeTeam("PlayerTeam", field.playerSide, field.enemySide,
                            engine::Vector3(0.0f, 0.0f, -options.frontDistance), engine::Quaternion::identity,
-                           options.cellSpacing, options.addPlayerAbilities);
+                           options.cellSpacing, true, options.addPlayerAbilities);
     Team enemy = MakeTeam("EnemyTeam", field.enemySide, field.playerSide,
                           engine::Vector3(0.0f, 0.0f, options.frontDistance), kHalfTurn, options.cellSpacing,
-                          options.addEnemyAbilities);
+                          false, options.addEnemyAbilities);
     field.player = player.unit;
     field.playerField = player.field;
     field.enemy = enemy.unit;
@@ -159,10 +162,11 @@ Battlefield BuildBattlefield(const ArmyContent& army, const AnimationContent& an
 
 // ---- BattleRunner ----
 
-BattleRunner::BattleRunner(engine::Player& player_, const Battlefield& battlefield_, BattleRunOptions options_)
+BattleRunner::BattleRunner(engine::Player& player_, const Battlefield& battlefield_,
+                           BattleRunOptions options_)
     : player(player_), battlefield(battlefield_), options(options_) {
-    winConnection = battlefield.war->Win.Add(
-        [this](WarManager*, const CharactersGroup* side) { OnWin(side); });
+    winConnection =
+        battlefield.war->Win.Add([this](WarManager*, const CharactersGroup* side) { OnWin(side); });
 }
 
 BattleRunner::~BattleRunner() {
@@ -176,10 +180,15 @@ void BattleRunner::OnWin(const CharactersGroup* side) {
 }
 
 void BattleRunner::Fill(const std::vector<Squad>& playerSquads, const std::vector<Squad>& enemySquads) {
+    // Both lists are checked before either field changes.
+    for (const auto* squads : {&playerSquads, &enemySquads}) {
+        size_t cells =
+            (squads == &playerSquads ? battlefield.playerField : battlefield.enemyField)->armyCells.size();
+        if (squads->size() > cells)
+            throw std::invalid_argument("BattleRunner::Fill: " + std::to_string(squads->size()) +
+                                        " squads for " + std::to_string(cells) + " cells");
+    }
     auto fill = [](ArmyFieldAbility* field, const std::vector<Squad>& squads) {
-        if (squads.size() > field->armyCells.size())
-            throw std::invalid_argument("BattleRunner::Fill: " + std::to_string(squads.size()) +
-                                        " squads for " + std::to_string(field->armyCells.size()) + " cells");
         for (size_t i = 0; i < field->armyCells.size(); ++i) {
             ArmyCell* cell = field->armyCells[i].get();
             if (!cell) continue;

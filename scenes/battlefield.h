@@ -50,8 +50,10 @@ struct BattlefieldOptions {
 // The battlefield slice of the main scene. Both fields are 7 x 7 cells facing each other across z = 0:
 // the player's on z < 0, the enemy's on z > 0, rotated 180 degrees about y. On both, row 0 is the front
 // row (nearest z = 0) and higher rows lie further back; columns run left to right as seen by the field's
-// own side, so the enemy's column 0 is at +x. Cells are the field object's children in row-major order
-// (armyCells[row * 7 + column]), each with a box collider of one cell's footprint.
+// own side, so the enemy's column 0 is at +x. Each team unit's object ("PlayerTeam", "EnemyTeam") carries
+// its field too; the field's grid view ("Grid") and its cells are that object's children, the cells in
+// row-major order (armyCells[row * 7 + column]), each with a box collider of one cell's footprint. The
+// player's field starts unlocked (cells tappable, grid shown); the enemy's is locked for good.
 struct Battlefield {
     CharactersGroupPtr playerSide;
     CharactersGroupPtr enemySide;
