@@ -12,6 +12,7 @@
 #include "engine/storage/settings_store.h"
 #include "engine/text/number_text.h"
 #include "engine/time/player.h"
+#include "engine/time/stopwatch.h"
 #include "engine/time/time.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
@@ -35,8 +36,10 @@ int RunApp(const AppOptions& options) {
     int exitCode = 0;
     {
         engine::Player player;
-        engine::Log::Info("Tovarin starting headless: " + std::to_string(options.frames) + " frames at " +
-                          engine::FloatToString(options.fps) + " fps, data in " +
+        engine::Log::Info("Tovarin starting headless: " +
+                          (options.battles > 0 ? std::to_string(options.battles) + " campaign battles"
+                                               : std::to_string(options.frames) + " frames") +
+                          " at " + engine::FloatToString(options.fps) + " fps, data in " +
                           engine::PersistentData::dataPath());
         Scenes::RegisterAllTypes();
         Scenes::BootFramework();
@@ -44,6 +47,10 @@ int RunApp(const AppOptions& options) {
         player.scenes().LoadScene(Scenes::kMainSceneName);
 
         if (options.battles > 0) {
+            // The same seed and saves give the same battles: the navigation's per-frame work budget is
+            // measured on a clock that does not move, so how far it gets never depends on this machine.
+            engine::ManualStopwatchClock frozenClock;
+            engine::ScopedStopwatchClock clockScope(frozenClock);
             engine::Random::SeedGameplay(options.seed);
             Autoplay::Options autoplay;
             autoplay.battles = options.battles;
