@@ -12,7 +12,15 @@
 #include "engine/ui/button.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/result_page.h"
+#include "battle/army/army_cell.h"
+#include "battle/army/army_field_ability.h"
+#include "battle/army/army_manager.h"
+#include "battle/army/squad.h"
+#include "battle/army/squad_info.h"
 #include "meta/campaign/levels_manager.h"
+#include "meta/cards/cards_manager.h"
+#include "meta/editor/scripted_cell_drag.h"
+#include "shell/save/save_manager.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_screens.h"
 #include "shell/ui/ui_state_controller.h"
@@ -23,8 +31,9 @@ namespace {
 
 // Between two presses of a button: a player's tap, and more than the screens' switch lock.
 constexpr double kPressInterval = 0.3;
-// How long the result page is looked at before continuing.
+// How long the result page is looked at before continuing, and the setup page before editing.
 constexpr double kResultReadSeconds = 0.5;
+constexpr double kSetupLookSeconds = 0.5;
 
 std::string Seconds(double seconds) {
     char text[32];
@@ -65,6 +74,9 @@ class Autoplay::Session {
             if (played >= owner.options.battles) return false;
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
         } else if (page == "BattleSettingsPage") {
+            if (now - pageSince < kSetupLookSeconds || !EditArmy(*screens, page, now))
+                return CheckPageCap(page, now);
+            // What the battle pays is counted from here, after the card shop.
             if (!walletBefore) {
                 if (BagAbility* wallet = Wallet())
                     walletBefore = std::make_pair(wallet->SoftCoin.Value(), wallet->HardCoin.Value());
@@ -93,6 +105,10 @@ class Autoplay::Session {
                 Press(*screens, page, Scenes::MainScreens::kContinueButton, now);
             }
         }
+        return CheckPageCap(page, now);
+    }
+
+    bool CheckPageCap(const std::string& page, double now) {
         if (now - pageSince > owner.options.pageCapSeconds)
             return Stall("the page \"" + page + "\" stood still for " + Seconds(owner.options.pageCapSeconds) +
                          " game seconds");
@@ -108,6 +124,17 @@ class Autoplay::Session {
         if (BagAbility* wallet = Wallet())
             out << "; wallet " << wallet->SoftCoin.Value() << " coins, " << wallet->HardCoin.Value() << " gems";
         out << std::endl;
+        out << "Saved army:";
+        std::shared_ptr<SaveManager::ArmyData> army = SaveManager::LoadArmyFields();
+        int placed = 0;
+        for (size_t cell = 0; cell < army->squads.size(); ++cell) {
+            const SaveManager::SquadData& squad = army->squads[cell];
+            if (squad.name.empty() || squad.level < 0) continue;
+            out << (placed++ ? ", " : " ") << "cell " << cell << " " << squad.name << " level " << squad.level + 1;
+        }
+        if (placed == 0) out << " empty";
+        std::shared_ptr<SaveManager::InventoryData> inventory = SaveManager::LoadInventory();
+        out << "; " << inventory->squads.size() << " squads in the inventory" << std::endl;
     }
 
     int exitCode = 0;
@@ -124,6 +151,10 @@ class Autoplay::Session {
             record.playerUnits = w->playerCharacters.Count();
             record.enemyUnits = w->botCharacters.Count();
         }));
+        if (CardsManager* cards = CardsManager::Instance())
+            connections.push_back(cards->Added.Add([this](CardsManager*, const Squad& squad) {
+                if (squad.squadInfo) granted = std::make_pair(squad.squadInfo->name(), squad.level);
+            }));
         connections.push_back(war->Win.Add([this](WarManager*, const CharactersGroup* winner) {
             record.winner = winner ? winner->name() : "nobody";
             // The result comes one second after the last death; the fight itself ended then.
@@ -138,6 +169,70 @@ class Autoplay::Session {
         if (!button || !button->gameObject().activeInHierarchy()) return;
         lastPress = now;
         button->Click();
+    }
+
+    // Before a battle: buy one card when the coins cover it, then merge equal squads on the field by
+    // dragging one onto the other, one drag at a time. True once there is nothing more to do.
+    bool EditArmy(UIStateController& screens, const std::string& page, double now) {
+        if (dragging) {
+            // The script removes itself once the release has been handled.
+            if (ScriptedCellDrag* script = drag.get(); script && !script->finished) return false;
+            ReportMerge();
+        }
+        CardsManager* cards = CardsManager::Instance();
+        if (!cardTried && cards) {
+            cardTried = true;
+            if (cards->CanBuy(0)) {
+                int price = cards->GetPrice(0);
+                int coins = Wallet() ? Wallet()->SoftCoin.Value() : 0;
+                granted.reset();
+                Press(screens, page, Scenes::MainScreens::kBuyCardButton, now);
+                if (granted && Wallet() && Wallet()->SoftCoin.Value() == coins - price)
+                    owner.out << "Bought a card for " << price << " coins: " << granted->first << " level "
+                              << granted->second + 1 << std::endl;
+                return false;
+            }
+        }
+        return !StartMerge();
+    }
+
+    // Finds two equal squads on the player's field that can still merge and drags the later onto the
+    // earlier; false when there are none.
+    bool StartMerge() {
+        ArmyManager* army = ArmyManager::Instance();
+        ArmyFieldAbility* field = army ? army->playerArmy.get() : nullptr;
+        if (!field) return false;
+        std::vector<ArmyCell*> cells;
+        for (const engine::Ref<ArmyCell>& cell : field->armyCells)
+            if (ArmyCell* c = cell.get(); c && c->currentSquad && c->currentSquad->squadInfo) cells.push_back(c);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const Squad& a = *cells[i]->currentSquad;
+            if (a.level >= a.squadInfo->GetLastPosibleLevelIndex(a.level + 1)) continue;
+            for (size_t j = i + 1; j < cells.size(); ++j) {
+                const Squad& b = *cells[j]->currentSquad;
+                if (b.squadInfo != a.squadInfo || b.level != a.level) continue;
+                mergeTarget = cells[i];
+                mergeType = a.squadInfo->name();
+                mergeLevel = a.level;
+                drag = ScriptedCellDrag::Start(*cells[j], *cells[i]);
+                dragging = drag.get() != nullptr;
+                return dragging;
+            }
+        }
+        return false;
+    }
+
+    void ReportMerge() {
+        ArmyCell* target = mergeTarget.get();
+        if (target && target->currentSquad && target->currentSquad->level == mergeLevel + 1 &&
+            target->currentSquad->squadInfo && target->currentSquad->squadInfo->name() == mergeType)
+            owner.out << "Merged two " << mergeType << " level " << mergeLevel + 1 << " into level "
+                      << mergeLevel + 2 << std::endl;
+        else
+            owner.out << "A drag of " << mergeType << " did not merge" << std::endl;
+        drag = nullptr;
+        dragging = false;
+        mergeTarget = nullptr;
     }
 
     void FinishBattle() {
@@ -157,6 +252,7 @@ class Autoplay::Session {
                   << " gems; wallet " << record.coinsAfter << " coins, " << record.gemsAfter << " gems"
                   << std::endl;
         record = BattleRecord{};
+        cardTried = false;
         walletBefore.reset();
         resultSeen = false;
         warStarted = false;
@@ -179,6 +275,13 @@ class Autoplay::Session {
     bool resultSeen = false;
     std::optional<std::pair<int, int>> walletBefore;
     BattleRecord record;
+    bool cardTried = false;
+    std::optional<std::pair<std::string, int>> granted;
+    engine::Ref<ScriptedCellDrag> drag;
+    bool dragging = false;
+    engine::Ref<ArmyCell> mergeTarget;
+    std::string mergeType;
+    int mergeLevel = 0;
     int played = 0;
     int won = 0;
 };

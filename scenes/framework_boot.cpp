@@ -4,6 +4,7 @@
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/effects/register_battle_effects_types.h"
 #include "battle/feedback/register_battle_feedback_types.h"
+#include "battle/styles/register_battle_styles_types.h"
 #include "battle/movement/register_battle_movement_types.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
@@ -13,6 +14,8 @@
 #include "frameworks/units/register_unit_framework_types.h"
 #include "meta/battlefield/register_meta_battlefield_types.h"
 #include "meta/campaign/register_meta_campaign_types.h"
+#include "meta/collection/register_meta_collection_types.h"
+#include "meta/editor/register_meta_editor_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -36,10 +39,13 @@ void RegisterAllTypes() {
     RegisterBattleCameraTypes();
     RegisterBattleAttackTypes();
     RegisterBattleFeedbackTypes();
+    RegisterBattleStylesTypes();
     // The wallet registers the army, the war and the squad model below it.
     RegisterMetaWalletTypes();
     RegisterMetaBattlefieldTypes();
     RegisterMetaCampaignTypes();
+    RegisterMetaEditorTypes();
+    RegisterMetaCollectionTypes();
 }
 
 void BootFramework() {

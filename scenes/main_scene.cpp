@@ -9,6 +9,18 @@
 #include "battle/army/army_manager.h"
 #include "battle/army/inventory_ability.h"
 #include "battle/army/team_character.h"
+#include "battle/combat/ballistic.h"
+#include "battle/styles/game_styles_content.h"
+#include "battle/styles/game_styles_manager.h"
+#include "engine/ui/canvas_group.h"
+#include "meta/cards/cards_content.h"
+#include "meta/cards/rare_info_manager.h"
+#include "meta/editor/army_cell_drag_handler.h"
+#include "meta/editor/inventory_panel.h"
+#include "meta/editor/new_troops_effect.h"
+#include "meta/editor/new_troops_effect_manager.h"
+#include "meta/editor/register_meta_editor_types.h"
+#include "meta/editor/squad_info_ui.h"
 #include "battle/camera/camera_unit.h"
 #include "battle/camera/pan_zoom_ability.h"
 #include "battle/camera/target_lerp_ability.h"
@@ -54,6 +66,8 @@ struct MainContent {
     AnimationContent animations = AnimationContent::LoadDefault();
     ArmyContent army = LoadArmy(animations, engine::Localization::Instance());
     MatchRewardsContent matchRewards = MatchRewardsContent::LoadDefault();
+    CardsContent cards = CardsContent::LoadDefault();
+    GameStylesContent styles = GameStylesContent::LoadDefault(animations, army);
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -84,7 +98,7 @@ void BuildAudio(const AudioContent& content) {
 }
 
 // The camera rig over the battlefield with its anchors: 0 the menu view, 1 the battle setup (the player's
-// field), 2 unused, 3 the battle (both fields).
+// field), 2 the setup with the inventory open, 3 the battle (both fields).
 CameraUnit* BuildCamera() {
     engine::GameObject* rig = engine::GameObject::Create("CameraRig");
     rig->transform().set_position(engine::Vector3(0, PanZoomAbility::rigHeight, -20));
@@ -96,9 +110,10 @@ CameraUnit* BuildCamera() {
     auto* unit = cameraObject->AddComponent<CameraUnit>();
     auto* lerp = engine::GameObject::Create("TargetLerp", cameraObject)->AddComponent<TargetLerpAbility>();
     lerp->camera = &rig->transform();
+    // The setup views (1, and 2 while the inventory is open) stand far enough back to see the whole field.
     const engine::Vector3 anchors[] = {{0, PanZoomAbility::rigHeight, -30},
-                                       {0, PanZoomAbility::rigHeight, -25},
-                                       {0, PanZoomAbility::rigHeight, -20},
+                                       {0, PanZoomAbility::rigHeight, -40},
+                                       {0, PanZoomAbility::rigHeight, -42},
                                        {0, PanZoomAbility::rigHeight, -18}};
     for (int i = 0; i < 4; ++i) {
         engine::GameObject* anchor = engine::GameObject::Create("CameraAnchor" + std::to_string(i));
@@ -128,7 +143,21 @@ void BuildMain() {
     engine::GameObject::Create("ConfigLoader")->AddComponent<ConfigLoader>();
     BuildAudio(content->audio);
     // The wallet copies the saved purchase count into the card shop when it is constructed.
-    engine::GameObject::Create("CardsManager")->AddComponent<CardsManager>();
+    content->cards.ApplyTo(*engine::GameObject::Create("RareInfoManager")->AddComponent<RareInfoManager>());
+    engine::GameObject* cardsObject = engine::GameObject::Create("CardsManager");
+    cardsObject->SetActive(false);
+    std::vector<SquadInfoPtr> heroes;
+    for (const std::shared_ptr<SquadInfo>& hero : army.heroInfos()) heroes.push_back(hero);
+    content->cards.ApplyTo(*cardsObject->AddComponent<CardsManager>(), heroes);
+    cardsObject->SetActive(true);
+    // Models follow the chosen style of each side from the first unit on.
+    engine::GameObject* stylesObject = engine::GameObject::Create("GameStylesManager");
+    stylesObject->SetActive(false);
+    auto* styles = stylesObject->AddComponent<GameStylesManager>();
+    styles->playersGroup = army.FindSide("Player");
+    styles->enemyGroup = army.FindSide("Enemy");
+    if (!content->styles.styles().empty()) styles->gameStyle = content->styles.styles().front();
+    stylesObject->SetActive(true);
 
     // The screens stay inactive until the rest of the scene stands.
     MainScreens screens = BuildMainScreens(content->mainScreen, army.FindSide("Player"));
@@ -149,9 +178,32 @@ void BuildMain() {
     };
     Battlefield battlefield = BuildBattlefield(army, content->animations, options);
 
-    auto* inventory = engine::GameObject::Create("InventoryManager")->AddComponent<InventoryManager>();
+    // The army editor of the setup page: inventory tiles, drags from the panel and from the cells.
+    InstallArmyEditorHooks();
+    engine::GameObject* inventoryObject = engine::GameObject::Create("InventoryManager");
+    inventoryObject->SetActive(false);
+    auto* inventory = inventoryObject->AddComponent<InventoryManager>();
     inventory->playerInventory = battlefield.player->GetAbility<InventoryAbility>();
     inventory->playerBag = battlefield.player->GetAbility<BagAbility>();
+    inventory->squadsContainer = screens.inventoryList;
+    inventory->inventoryPanel = screens.inventoryPanel;
+    inventory->squadInfo = engine::Template("SquadTile", [](engine::GameObject& object) {
+        engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(150, 150));
+        object.AddComponent<engine::CanvasGroup>();
+        object.AddComponent<engine::Image>();
+        object.AddComponent<SquadInfoUI>();
+    });
+    inventoryObject->SetActive(true);
+    engine::GameObject::Create("CellDragHandler")->AddComponent<ArmyCellDragHandler>();
+    engine::GameObject* effectsObject = engine::GameObject::Create("NewTroopsEffects");
+    effectsObject->SetActive(false);
+    effectsObject->AddComponent<NewTroopsEffectManager>()->newTroopsEffectTemplate =
+        engine::Template("NewTroopsEffect", [](engine::GameObject& object) {
+            object.AddComponent<Ballistic>();
+            object.AddComponent<engine::ParticleSystem>();
+            object.AddComponent<NewTroopsEffect>();
+        });
+    effectsObject->SetActive(true);
 
     CameraUnit* camera = BuildCamera();
     engine::GameObject* controllerObject = engine::GameObject::Create("GameStateController");

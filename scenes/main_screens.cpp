@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/battle_settings_back_button.h"
@@ -22,6 +23,8 @@
 #include "meta/battlefield/result_page.h"
 #include "meta/campaign/levels_manager.h"
 #include "meta/campaign/stage_info.h"
+#include "meta/cards/cards_manager.h"
+#include "meta/editor/inventory_panel.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_state_controller.h"
 
@@ -134,6 +137,20 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph, co
     engine::Ref<BattleSettingsBackButton> backRef = back;
     backButton->onClick.Add([backRef] {
         if (BattleSettingsBackButton* target = backRef.get()) target->OnClick();
+    });
+
+    // The owned squads that are not on the field, and a card from the card shop.
+    engine::GameObject* panelObject = UiObject("InventoryPanel", &setup->gameObject());
+    auto* panelRect = engine::RectTransform::Ensure(*panelObject);
+    panelRect->set_sizeDelta(engine::Vector2(1080, 200));
+    panelObject->transform().set_position(engine::Vector3(540, 1800, 0));
+    screens.inventoryPanel = panelObject->AddComponent<InventoryPanel>();
+    engine::GameObject* scrollObject = UiObject("Scroll", panelObject);
+    scrollObject->AddComponent<engine::ScrollRect>();
+    screens.inventoryList = &UiObject("List", scrollObject)->transform();
+    screens.inventoryPanel->squadsUIParent = &UiObject("DragLayer", panelObject)->transform();
+    MakeButton(MainScreens::kBuyCardButton, &setup->gameObject(), "Buy card")->onClick.Add([] {
+        if (CardsManager* cards = CardsManager::Instance()) cards->BuyCard(0);
     });
 
     // Fight: the coin tally and the pause.

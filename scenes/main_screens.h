@@ -16,6 +16,7 @@ class Transform;
 }  // namespace engine
 
 namespace Tovarin {
+class InventoryPanel;
 class ResultPage;
 class StageInfo;
 class UIPanel;
@@ -37,6 +38,7 @@ struct MainScreens {
     static constexpr const char* kRestartButton = "RestartButton";
     static constexpr const char* kContinueButton = "ContinueButton";
     static constexpr const char* kTripleRewardButton = "TripleRewardButton";
+    static constexpr const char* kBuyCardButton = "BuyCardButton";
 
     engine::GameObject* root = nullptr;
     engine::Canvas* canvas = nullptr;
@@ -48,6 +50,9 @@ struct MainScreens {
     engine::Transform* moneyParent = nullptr;
     engine::Text* softCoinText = nullptr;
     engine::Text* hardCoinText = nullptr;
+    // The setup page's inventory: the panel, the list its tiles sit in and the layer a dragged tile moves to.
+    InventoryPanel* inventoryPanel = nullptr;
+    engine::Transform* inventoryList = nullptr;
 };
 
 // Builds the canvas inactive; the caller activates `root` once the rest of the scene exists.

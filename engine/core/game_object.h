@@ -81,6 +81,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     size_t registryIndex_ = static_cast<size_t>(-1);
+    // Places in the Player's lists of behaviours that use FixedUpdate, Update and LateUpdate.
+    size_t phaseIndex_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
 };
 
 class GameObject final : public Object {

@@ -53,12 +53,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* parentObject = newParent ? &newParent->gameObject() : nullptr;
     size_t end = parentObject ? parentObject->children_.size() : scene->roots_.size();
     self.AttachTo(parentObject, scene, std::move(owned), end);
+    Touch();  // a new chain of ancestors
 
     if (worldPositionStays) {
         set_position(worldPos);
         set_rotation(worldRot);
         Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1, 1, 1);
-        localScale_ = Div(worldScale, parentScale);
+        set_localScale(Div(worldScale, parentScale));
     }
     self.PropagateActivation(wasActive);
 }
@@ -80,39 +81,62 @@ void Transform::SetSiblingIndex(size_t index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(gameObject().OwnerList().size()); }
 
+void Transform::MarkDirty() {
+    dirty_ = true;
+    for (const auto& child : gameObject().children_) child->transform().Touch();
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) return;
+    // Same arithmetic as composing from the root on every read, so the results are bit for bit alike.
+    if (Transform* p = parent()) {
+        p->Refresh();
+        worldPosition_ = p->worldPosition_ + p->worldRotation_ * Mul(p->worldScale_, localPosition_);
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        worldScale_ = Mul(p->worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
 Quaternion Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::set_rotation(Quaternion world) {
     Transform* p = parent();
-    localRotation_ = p ? Quaternion::Inverse(p->rotation()) * world : world;
+    set_localRotation(p ? Quaternion::Inverse(p->rotation()) * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Mul(p->lossyScale(), localScale_) : localScale_;
+    Refresh();
+    return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 v = rotation() * Mul(lossyScale(), local);
-    return position() + v;
+    Refresh();
+    Vector3 v = worldRotation_ * Mul(worldScale_, local);
+    return worldPosition_ + v;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 v = Quaternion::Inverse(rotation()) * (world - position());
-    return Div(v, lossyScale());
+    Refresh();
+    Vector3 v = Quaternion::Inverse(worldRotation_) * (world - worldPosition_);
+    return Div(v, worldScale_);
 }
 
 Vector3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    Refresh();
+    return worldPosition_;
 }
 
 void Transform::set_position(Vector3 world) {
     Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    set_localPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {

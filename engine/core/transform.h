@@ -28,13 +28,22 @@ public:
 
     // Local placement.
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vector3 v) { localPosition_ = v; }
+    void set_localPosition(Vector3 v) {
+        localPosition_ = v;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void set_localRotation(Quaternion q) { localRotation_ = q; }
+    void set_localRotation(Quaternion q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(Vector3 v) { localScale_ = v; }
+    void set_localScale(Vector3 v) {
+        localScale_ = v;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e.x, e.y, e.z); }
+    void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e.x, e.y, e.z)); }
 
     // World placement.
     Vector3 position() const;
@@ -60,7 +69,7 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
     void Translate(Vector3 delta) { set_position(position() + delta); }
     void Rotate(Vector3 eulerDegrees) {
-        localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
+        set_localRotation(localRotation_ * Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z));
     }
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up);
 
@@ -68,9 +77,23 @@ private:
     friend class GameObject;
     Transform() = default;
 
+    // World placement is read far more often than it changes, so it is kept and recomputed only after
+    // this transform or an ancestor changed. A dirty transform has only dirty descendants (a read cleans
+    // the ancestors first), so marking stops at the first one already dirty.
+    void Touch() {
+        if (!dirty_) MarkDirty();
+    }
+    void MarkDirty();
+    void Refresh() const;
+
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_{1, 1, 1};
+
+    mutable bool dirty_ = true;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_ = Quaternion::identity;
+    mutable Vector3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

@@ -33,6 +33,8 @@ class JobState {
     bool done = false;
     std::vector<std::shared_ptr<JobState>> dependents;
     std::atomic<int> pending{1};  // unfinished dependencies, plus one while scheduling
+    std::atomic<bool> launched{false};  // queued for the workers (its dependencies are done)
+    std::atomic<bool> claimed{false};   // a thread has taken the job to run it
     std::exception_ptr error;
     bool completed = false;
 
@@ -63,14 +65,28 @@ int g_running = 0;
 Player* g_hookedPlayer = nullptr;
 std::weak_ptr<int> g_hookToken;
 
-tbb::task_arena& Arena() {
-    // The main thread only waits, so the workers run everything: at least two of them, also on a
-    // machine with a single core (the limit counts the main thread too).
+int WorkerLimit() {
+    // At least two workers, also on a machine with a single core (the limit counts the main thread too).
     int workers = std::max(2, tbb::info::default_concurrency());
     static tbb::global_control limit(tbb::global_control::max_allowed_parallelism, workers + 1);
-    static tbb::task_arena arena(workers, 0);
+    return workers;
+}
+
+// Where queued jobs run, on workers only.
+tbb::task_arena& Arena() {
+    static tbb::task_arena arena(WorkerLimit(), 0);
     return arena;
 }
+
+// Where the main thread runs a job it waits for, with workers helping. Kept apart from the queued jobs
+// so that the main thread, while it waits for batches, never picks up a whole other job.
+tbb::task_arena& HelpArena() {
+    static tbb::task_arena arena(WorkerLimit(), 1);
+    return arena;
+}
+
+// Below this many batches a job runs as one loop: handing batches out costs more than it saves.
+constexpr int kMinParallelBatches = 4;
 
 // The current thread runs batches of `state` while this lives.
 class ContextScope {
@@ -82,6 +98,16 @@ class ContextScope {
 
   private:
     detail::JobContext saved_;
+};
+
+// The current thread counts as a worker while this lives (also when the batch throws).
+class WorkerScope {
+  public:
+    WorkerScope() : saved_(detail::t_onWorker) { detail::t_onWorker = true; }
+    ~WorkerScope() { detail::t_onWorker = saved_; }
+
+  private:
+    bool saved_;
 };
 
 void Launch(const std::shared_ptr<JobState>& state);
@@ -113,11 +139,17 @@ void Run(JobState& state, bool parallel) {
         state.batch(begin, std::min(state.length, begin + state.batchSize));
     };
     try {
-        if (parallel && batches > 1) {
-            tbb::parallel_for(0, batches, [&](int b) {
-                detail::t_onWorker = true;
-                runBatch(b);
-            });
+        if (parallel && batches >= kMinParallelBatches) {
+            auto spread = [&] {
+                tbb::parallel_for(0, batches, [&](int b) {
+                    WorkerScope worker;  // the main thread takes batches too; a worker only meanwhile
+                    runBatch(b);
+                });
+            };
+            if (detail::t_onWorker)
+                spread();
+            else
+                HelpArena().execute(spread);
         } else {
             for (int b = 0; b < batches; ++b) runBatch(b);
         }
@@ -138,10 +170,12 @@ void Launch(const std::shared_ptr<JobState>& state) {
     }
     Arena().enqueue([state] {
         detail::t_onWorker = true;
-        Run(*state, true);
+        // The main thread may have taken it already while waiting for it.
+        if (!state->claimed.exchange(true)) Run(*state, true);
         std::lock_guard lock(g_runningMutex);
         if (--g_running == 0) g_runningChanged.notify_all();
     });
+    state->launched = true;
 }
 
 void CompleteState(const std::shared_ptr<JobState>& state) {
@@ -152,6 +186,9 @@ void CompleteState(const std::shared_ptr<JobState>& state) {
         state->dependencies.erase(state->dependencies.begin());
         CompleteState(dep);
     }
+    // A launched job no worker has picked up yet runs here rather than waiting for a worker to wake.
+    // One still waiting for dependencies of its own is not launched and is left alone.
+    if (state->launched.load() && !state->claimed.exchange(true)) Run(*state, true);
     {
         std::unique_lock lock(state->mutex);
         state->finished.wait(lock, [&] { return state->done; });

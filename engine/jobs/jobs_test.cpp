@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/jobs/native_array.h"
@@ -144,6 +147,33 @@ TEST(JobsTest, CompleteRethrowsTheJobsFailureOnce) {
         EXPECT_EQ(refused[0], 1);
         refused.Dispose();
     }
+}
+
+// The main thread takes part in a job it waits for, so a job completes while every worker is held up by
+// others (and the main thread can schedule again afterwards).
+TEST(JobsTest, CompleteRunsTheJobWhileEveryWorkerIsBusy) {
+    ExecutorScope scope(JobExecutor::Parallel);
+    auto gate = std::make_shared<std::atomic<bool>>(false);
+    auto holding = std::make_shared<std::atomic<int>>(0);
+    std::vector<JobHandle> blockers;
+    for (int i = 0; i < Jobs::workerCount(); ++i)
+        blockers.push_back(Jobs::Schedule([gate, holding] {
+            ++*holding;
+            gate->wait(false);
+        }));
+    // Give the workers a chance to pick the blockers up; the test holds either way.
+    for (int spin = 0; spin < 100000 && holding->load() < Jobs::workerCount(); ++spin)
+        std::this_thread::yield();
+
+    NativeArray<int> squares(256, Allocator::TempJob);
+    Jobs::ScheduleParallel(256, 8, [squares](int i) mutable { squares[i] = i * i; }).Complete();
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(squares[i], i * i);
+    squares.Dispose();
+    EXPECT_NO_THROW(Jobs::Schedule([] {}));
+
+    gate->store(true);
+    gate->notify_all();
+    JobHandle::CompleteAll(blockers);
 }
 
 // Moves each transform by an amount of its index and turns it; records which indexes ran.

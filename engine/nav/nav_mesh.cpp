@@ -1,6 +1,8 @@
 #include "engine/nav/nav_mesh.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -73,7 +75,19 @@ Scratch& Buffers() {
 }
 
 // One agent on its own: new ground position, velocity and facing.
-void Steer(NavMeshAgent& a, Slot& s, float dt, float& vx, float& vz) {
+Quaternion Turn(NavTurnMemo& memo, Quaternion current, Vector3 velocity, float maxDegrees) {
+    const float values[8] = {current.x, current.y, current.z, current.w,
+                             velocity.x, velocity.y, velocity.z, maxDegrees};
+    std::array<std::uint32_t, 8> inputs;
+    for (int i = 0; i < 8; ++i) inputs[i] = std::bit_cast<std::uint32_t>(values[i]);
+    if (memo.valid && memo.inputs == inputs) return memo.result;
+    memo.inputs = inputs;
+    memo.result = Quaternion::RotateTowards(current, Quaternion::LookRotation(velocity), maxDegrees);
+    memo.valid = true;
+    return memo.result;
+}
+
+void Steer(NavMeshAgent& a, NavTurnMemo& memo, Slot& s, float dt, float& vx, float& vz) {
     const float speed = a.speed(), acceleration = a.acceleration();
     Vector3 v = Vector3::ClampMagnitude(Vector3(vx, 0.0f, vz), speed);
     Vector3 desired;
@@ -108,8 +122,7 @@ void Steer(NavMeshAgent& a, Slot& s, float dt, float& vx, float& vz) {
     vz = v.z;
     if (v.sqrMagnitude() > 1e-8f) {
         Quaternion current = a.transform().rotation();
-        Quaternion target = Quaternion::LookRotation(v);
-        s.rotation = Quaternion::RotateTowards(current, target, a.angularSpeed() * dt);
+        s.rotation = Turn(memo, current, v, a.angularSpeed() * dt);
         s.turned = s.rotation != current;
     }
 }
@@ -259,7 +272,7 @@ void NavMesh::Step(float deltaTime) {
                agent->obstacleAvoidanceType() != ObstacleAvoidanceType::NoObstacleAvoidance,
                false,
                Quaternion::identity};
-        Steer(*agent, s, deltaTime, agent->velocity_.x, agent->velocity_.z);
+        Steer(*agent, agent->turnMemo_, s, deltaTime, agent->velocity_.x, agent->velocity_.z);
         b.slots.push_back(s);
     }
     Separate(b);

@@ -1,9 +1,21 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/game_object.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
+
+// The last turn worked out for an agent: the same facing, velocity and step (bit for bit) turn the same
+// way, and most agents walk straight for many steps.
+struct NavTurnMemo {
+    std::array<std::uint32_t, 8> inputs{};
+    Quaternion result;
+    bool valid = false;
+};
 
 // How much an agent gives way to others. Every kind but NoObstacleAvoidance behaves the same here: the
 // agent keeps apart from its neighbours. With NoObstacleAvoidance it walks straight through them, while
@@ -78,6 +90,8 @@ class NavMeshAgent final : public Behaviour {
 
   private:
     friend class NavMesh;
+
+    NavTurnMemo turnMemo_;
 
     Vector3 destination_{};
     bool hasPath_ = false;

@@ -1,6 +1,7 @@
 #include "engine/time/player.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -71,15 +72,66 @@ void Player::RunHooks(FramePhase phase) {
         if (h.phase == phase) Guarded(h.run);
 }
 
+namespace {
+
+// Which per-frame callbacks a behaviour's class overrides, found by comparing the functions its virtual
+// calls reach with those of a behaviour that overrides nothing. Where the compiler cannot tell, every
+// behaviour counts as using every callback, which is only slower.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+struct CallbackProbe {
+    using Target = void (*)(Behaviour*);
+    template <class Callback>
+    static Target Of(Behaviour* b, Callback callback) {
+        return reinterpret_cast<Target>(b->*callback);
+    }
+};
+#pragma GCC diagnostic pop
+constexpr bool kCanProbeCallbacks = true;
+#else
+constexpr bool kCanProbeCallbacks = false;
+#endif
+
+}  // namespace
+
+std::array<bool, Player::kPhaseCount> Player::UsedCallbacks(Behaviour* behaviour) {
+    if constexpr (!kCanProbeCallbacks) {
+        return {true, true, true};
+    } else {
+        struct Plain final : Behaviour {};
+        // Made once and kept for the life of the process.
+        static Plain* const plain = new Plain();
+        return {CallbackProbe::Of(behaviour, &Behaviour::FixedUpdate) !=
+                    CallbackProbe::Of(plain, &Behaviour::FixedUpdate),
+                CallbackProbe::Of(behaviour, &Behaviour::Update) != CallbackProbe::Of(plain, &Behaviour::Update),
+                CallbackProbe::Of(behaviour, &Behaviour::LateUpdate) !=
+                    CallbackProbe::Of(plain, &Behaviour::LateUpdate)};
+    }
+}
+
 void Player::RegisterBehaviour(Behaviour* behaviour) {
     behaviour->registryIndex_ = behaviours_.size();
     behaviours_.push_back(behaviour);
+    std::array<bool, kPhaseCount> used = UsedCallbacks(behaviour);
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        if (!used[phase]) continue;
+        behaviour->phaseIndex_[phase] = phaseLists_[phase].size();
+        phaseLists_[phase].push_back(behaviour);
+    }
 }
 
 void Player::UnregisterBehaviour(Behaviour* behaviour) {
     size_t i = behaviour->registryIndex_;
     if (i < behaviours_.size() && behaviours_[i] == behaviour) behaviours_[i] = nullptr;
     behaviour->registryIndex_ = static_cast<size_t>(-1);
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        size_t& k = behaviour->phaseIndex_[phase];
+        auto& list = phaseLists_[phase];
+        if (k < list.size() && list[k] == behaviour) list[k] = nullptr;
+        k = static_cast<size_t>(-1);
+    }
     behavioursDirty_ = true;
 }
 
@@ -91,6 +143,16 @@ void Player::ForEachBehaviour(F&& call) {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
+        if (b) call(b);
+    }
+}
+
+template <class F>
+void Player::ForEachIn(Phase phase, F&& call) {
+    auto& list = phaseLists_[phase];
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i];
         if (b) call(b);
     }
 }
@@ -133,21 +195,21 @@ void Player::Step(float unscaledDelta) {
         }
         clock_.inFixedStep = true;
         clock_.deltaTime = clock_.fixedDeltaTime;
-        ForEachBehaviour([](Behaviour* b) {
-            if (b->started_ && b->isActiveAndEnabled()) Guarded([&] { b->FixedUpdate(); });
+        ForEachIn(kFixedUpdate, [](Behaviour* b) {
+            if (b->started_ && b->enableState_) Guarded([&] { b->FixedUpdate(); });
         });
         if (clock_.autoSimulation) Physics::Simulate(clock_.fixedDeltaTime);
         clock_.inFixedStep = false;
         clock_.deltaTime = frameDelta;
     }
 
-    ForEachBehaviour([](Behaviour* b) {
-        if (b->started_ && b->isActiveAndEnabled()) Guarded([&] { b->Update(); });
+    ForEachIn(kUpdate, [](Behaviour* b) {
+        if (b->started_ && b->enableState_) Guarded([&] { b->Update(); });
     });
     routines_.RunFrameStep();
     RunHooks(FramePhase::AfterUpdate);
-    ForEachBehaviour([](Behaviour* b) {
-        if (b->started_ && b->isActiveAndEnabled()) Guarded([&] { b->LateUpdate(); });
+    ForEachIn(kLateUpdate, [](Behaviour* b) {
+        if (b->started_ && b->enableState_) Guarded([&] { b->LateUpdate(); });
     });
     RunHooks(FramePhase::AfterLateUpdate);
     routines_.RunEndOfFrameStep();
@@ -265,6 +327,11 @@ void Player::CompactBehaviours() {
     if (!behavioursDirty_) return;
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        auto& list = phaseLists_[phase];
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[phase] = i;
+    }
     behavioursDirty_ = false;
 }
 

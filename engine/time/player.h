@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,8 +91,14 @@ public:
     const Clock& clock() const { return clock_; }
 
 private:
+    // The per-frame callbacks, each with the list of behaviours that use it.
+    enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kPhaseCount };
+
     template <class F>
     void ForEachBehaviour(F&& call);
+    template <class F>
+    void ForEachIn(Phase phase, F&& call);
+    static std::array<bool, kPhaseCount> UsedCallbacks(Behaviour* behaviour);
     void RunPendingStarts();
     void RunHooks(FramePhase phase);
     void RunDestroys();
@@ -104,6 +111,9 @@ private:
     SceneManager scenes_;
     RoutineScheduler routines_;
     std::vector<Behaviour*> behaviours_;
+    // Subsets of behaviours_ in the same order: most behaviours override none of the per-frame callbacks,
+    // and visiting them three times a frame would cost more than all the others' work.
+    std::vector<Behaviour*> phaseLists_[kPhaseCount];
     bool behavioursDirty_ = false;
     std::vector<Ref<Behaviour>> pendingStarts_;
     struct PendingDestroy {

@@ -14,6 +14,7 @@ namespace Tovarin {
 
 void InventoryManager::ResetState() {
     makeTile = nullptr;
+    onInventoryLoaded = nullptr;
     _instance = engine::Ref<InventoryManager>();
 }
 
@@ -77,6 +78,7 @@ void InventoryManager::LoadInventory() {
         if (roster && roster->GetLevel(type) <= 0) roster->SetLevel(type, 1);
     }
 
+    if (onInventoryLoaded) onInventoryLoaded(*this);
     RebuildTiles();
 }
 

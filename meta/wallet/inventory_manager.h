@@ -22,6 +22,9 @@ class InventoryManager : public engine::Behaviour {
     // up. The tiles belong to the army editor, which sets this; unset, the load makes and removes no tile.
     using TileMaker = std::function<void(InventoryManager& manager, const Squad& squad)>;
     static inline TileMaker makeTile;
+    // Called after a load has filled the inventory and before the tiles are made (the army editor
+    // finishes a move that a crash interrupted).
+    static inline std::function<void(InventoryManager& manager)> onInventoryLoaded;
     // Forgets the cached instance and the tile maker. For tests.
     static void ResetState();
 

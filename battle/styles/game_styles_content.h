@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/styles/game_style.h"
+#include "engine/core/template.h"
+
+namespace Tovarin {
+
+class AnimationContent;
+class ArmyContent;
+
+// A fault in the styles content: "<file>: <field>: <message>".
+class GameStylesContentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The authored styles, from content/styles/styles.json: per style, the army style of each side (a model
+// of content/animation for each troop or hero type). Checked whole at load; the first fault throws
+// GameStylesContentError naming the file and the field. Format: battle/styles/README.md.
+class GameStylesContent {
+  public:
+    // <content>/styles/styles.json
+    static std::filesystem::path DefaultFile();
+    static GameStylesContent LoadFile(const std::filesystem::path& file, const AnimationContent& animations,
+                                      const ArmyContent& army);
+    static GameStylesContent LoadDefault(const AnimationContent& animations, const ArmyContent& army);
+    static GameStylesContent Parse(std::string_view text, const std::string& source,
+                                   const AnimationContent& animations, const ArmyContent& army);
+
+    // A model object: a renderer (and a clip player for clip models) with the model's AnimatorAbility.
+    static engine::Template MakeModelTemplate(const AnimationContent& animations, const std::string& model);
+
+    // In file order; the first is the start style.
+    const std::vector<GameStylePtr>& styles() const { return styles_; }
+    // Null when there is none.
+    GameStylePtr FindStyle(std::string_view name) const;
+
+  private:
+    std::vector<GameStylePtr> styles_;
+};
+
+}  // namespace Tovarin
