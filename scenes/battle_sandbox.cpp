@@ -15,17 +15,13 @@
 #include "frameworks/time/time_manager.h"
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
+#include "frameworks/units/reset_framework_state.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
 
 void BattleSandbox::ResetState() {
-    engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
-    LifetimeManagement::Lifetime::ResetState();
-    TimeManagement::TimeManager::ResetState();
-    LifetimeManagement::LifetimePool::ResetState();
-    UnitFramework::PassiveSystem::ResetState();
-    UnitFramework::ActiveAbilitySystem::ResetState();
+    UnitFramework::ResetFrameworkState();
     CharacterSystem::ResetState();
     AreaDamageSystem::ResetState();
     UIStateController::ResetState();

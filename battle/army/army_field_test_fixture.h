@@ -48,6 +48,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "frameworks/units/reset_framework_state.h"
 #include "shell/save/save_manager.h"
 #include "shell/ui/register_ui_types.h"
 #include "shell/ui/ui_state_controller.h"
@@ -119,12 +120,7 @@ struct FreshArmyState {
     }
     ~FreshArmyState() { Reset(); }
     static void Reset() {
-        engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
+        UnitFramework::ResetFrameworkState();
         CharacterSystem::ResetState();
         UIStateController::ResetState();
         GameStateController::ResetState();

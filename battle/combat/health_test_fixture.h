@@ -34,6 +34,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "frameworks/units/reset_framework_state.h"
 
 namespace Tovarin::combat_test {
 
@@ -56,12 +57,7 @@ class TestAttack : public UnitFramework::Ability<Character>, public virtual IAgr
 // Static state back to a fresh start and the types registered; runs before the world's Player.
 struct FreshCombatWorld {
     explicit FreshCombatWorld(engine::JobExecutor executor) {
-        engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
+        UnitFramework::ResetFrameworkState();
         CharacterSystem::ResetState();
         AreaDamageSystem::ResetState();
         RegisterBattleCombatTypes();

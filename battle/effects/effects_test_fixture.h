@@ -42,6 +42,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "frameworks/units/reset_framework_state.h"
 
 namespace Tovarin::effects_test {
 
@@ -73,12 +74,7 @@ struct FreshEffectsWorld {
     FreshEffectsWorld() { Reset(); }
     ~FreshEffectsWorld() { Reset(); }
     static void Reset() {
-        engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
+        UnitFramework::ResetFrameworkState();
         CharacterSystem::ResetState();
         RegisterBattleEffectsTypes();
         UnitFramework::RegisterAbilityType<StandInAttack, UnitFramework::Ability<Character>,

@@ -51,6 +51,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "frameworks/units/reset_framework_state.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/clock/game_time_controller.h"
 #include "shell/ui/register_ui_types.h"
@@ -76,12 +77,7 @@ struct FreshWarState {
     }
     ~FreshWarState() { Reset(); }
     static void Reset() {
-        engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
+        UnitFramework::ResetFrameworkState();
         CharacterSystem::ResetState();
         UIStateController::ResetState();
         CameraUnit::ResetState();

@@ -23,6 +23,7 @@
 #include "frameworks/time/time_manager.h"
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
+#include "frameworks/units/reset_framework_state.h"
 
 namespace Tovarin::battle_test {
 
@@ -32,12 +33,7 @@ constexpr float kFrame = 0.25f;
 // Static state back to a fresh start, then the types registered; runs before the fixture's Player.
 struct FreshBattleWorld {
     FreshBattleWorld() {
-        engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
+        UnitFramework::ResetFrameworkState();
         CharacterSystem::ResetState();
         RegisterBattleWorldTypes();
     }
