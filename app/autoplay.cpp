@@ -19,6 +19,7 @@
 #include "battle/army/squad_info.h"
 #include "meta/campaign/levels_manager.h"
 #include "meta/cards/cards_manager.h"
+#include "meta/editor/army_edit_model.h"
 #include "meta/editor/scripted_cell_drag.h"
 #include "shell/save/save_manager.h"
 #include "meta/wallet/bag_ability.h"
@@ -207,10 +208,9 @@ class Autoplay::Session {
             if (ArmyCell* c = cell.get(); c && c->currentSquad && c->currentSquad->squadInfo) cells.push_back(c);
         for (size_t i = 0; i < cells.size(); ++i) {
             const Squad& a = *cells[i]->currentSquad;
-            if (a.level >= a.squadInfo->GetLastPosibleLevelIndex(a.level + 1)) continue;
             for (size_t j = i + 1; j < cells.size(); ++j) {
-                const Squad& b = *cells[j]->currentSquad;
-                if (b.squadInfo != a.squadInfo || b.level != a.level) continue;
+                // The pairs the editor itself lights a merge hint for.
+                if (!ShowsMergeHint(*cells[j]->currentSquad, cells[i]->currentSquad)) continue;
                 mergeTarget = cells[i];
                 mergeType = a.squadInfo->name();
                 mergeLevel = a.level;

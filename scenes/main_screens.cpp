@@ -61,6 +61,15 @@ UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
     return object->AddComponent<UIPanel>();
 }
 
+// Every mode returns to the home page until the arena and missions have pages of their own.
+EndBattleButton* AddEndBattleButton(engine::Button& button) {
+    auto* endBattle = button.gameObject().AddComponent<EndBattleButton>();
+    endBattle->levelsTrigger = "HomePage";
+    endBattle->arenaTrigger = "HomePage";
+    endBattle->missionTrigger = "HomePage";
+    return endBattle;
+}
+
 void Fire(const char* trigger) {
     if (UIStateController* screens = UIStateController::Instance()) screens->SetTrigger(trigger);
 }
@@ -184,20 +193,14 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph, co
     page->doubleCoinsIcon = UiObject("DoubleCoins", resultObject);
     page->doubleCoinsLeftText = MakeText("DoubleCoinsLeft", page->doubleCoinsIcon.get());
     engine::Button* continueButton = MakeButton(MainScreens::kContinueButton, resultObject, "Continue");
-    auto* endBattle = continueButton->gameObject().AddComponent<EndBattleButton>();
-    endBattle->levelsTrigger = "HomePage";
-    endBattle->arenaTrigger = "HomePage";
-    endBattle->missionTrigger = "HomePage";
+    EndBattleButton* endBattle = AddEndBattleButton(*continueButton);
     engine::Ref<EndBattleButton> endBattleRef = endBattle;
     continueButton->onClick.Add([endBattleRef] {
         if (EndBattleButton* target = endBattleRef.get()) target->OnEndBattleClick();
     });
     page->endBattleButton = endBattle;
     engine::Button* tripleButton = MakeButton(MainScreens::kTripleRewardButton, resultObject, "x3");
-    auto* triple = tripleButton->gameObject().AddComponent<EndBattleButton>();
-    triple->levelsTrigger = "HomePage";
-    triple->arenaTrigger = "HomePage";
-    triple->missionTrigger = "HomePage";
+    EndBattleButton* triple = AddEndBattleButton(*tripleButton);
     tripleButton->gameObject().SetActive(false);
     page->rewardButton = triple;
     screens.resultPage = page;

@@ -102,22 +102,20 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
         engine::GameObject::Create("Move", &object)->AddComponent<MoveAbility>()->runAnimation = run;
 
         engine::GameObject* attackObject = engine::GameObject::Create("Attack", &object);
+        // Both attack kinds carry the same stats and timings.
+        auto setUp = [&](auto* ability) {
+            ability->damage = static_cast<float>(stats.damage);
+            ability->attackRate = stats.attackSpeed;
+            ability->attackRange = attack.range;
+            ability->preAttackDelay = attack.preAttackDelay;
+            ability->postAttackDelay = attack.postAttackDelay;
+            ability->attackAnimation = attackKind;
+        };
         if (attack.kind == ArmyContent::AttackKind::Melee) {
-            auto* melee = attackObject->AddComponent<MeleeAttackAbility>();
-            melee->damage = static_cast<float>(stats.damage);
-            melee->attackRate = stats.attackSpeed;
-            melee->attackRange = attack.range;
-            melee->preAttackDelay = attack.preAttackDelay;
-            melee->postAttackDelay = attack.postAttackDelay;
-            melee->attackAnimation = attackKind;
+            setUp(attackObject->AddComponent<MeleeAttackAbility>());
         } else {
             auto* ranged = attackObject->AddComponent<RangeAttackAbility>();
-            ranged->damage = static_cast<float>(stats.damage);
-            ranged->attackRate = stats.attackSpeed;
-            ranged->attackRange = attack.range;
-            ranged->preAttackDelay = attack.preAttackDelay;
-            ranged->postAttackDelay = attack.postAttackDelay;
-            ranged->attackAnimation = attackKind;
+            setUp(ranged);
             ranged->arrowTemplate = projectile;
             engine::GameObject* muzzle = engine::GameObject::Create("ShotPoint", &object);
             muzzle->transform().set_localPosition(engine::Vector3{0, kShotHeight, 0});
