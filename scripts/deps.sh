@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libtbb-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
 )
 
 missing=()

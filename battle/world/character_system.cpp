@@ -29,9 +29,12 @@ struct TransformSyncJob {
 
     void Execute(int index, engine::TransformAccess& transform) {
         engine::Vector3 previous = previousPositions[index];
-        engine::Vector3 position = transform.position() + (positions[index] - previous);
+        engine::Vector3 moved = positions[index] - previous;
+        engine::Vector3 position = transform.position() + moved;
         previousPositions[index] = position;
-        transform.set_position(position);
+        // Most frames gameplay moves nobody; writing the node's own position back would only add the
+        // rounding of the trip through its parents.
+        if (moved != engine::Vector3::zero) transform.set_position(position);
         velocities[index] = (position - previous) / deltaTime;
         previousRotations[index] = transform.rotation();
     }

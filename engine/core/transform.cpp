@@ -100,6 +100,16 @@ void Transform::Refresh() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    inverseValid_ = false;
+}
+
+const Quaternion& Transform::InverseRotation() const {
+    Refresh();
+    if (!inverseValid_) {
+        inverseRotation_ = Quaternion::Inverse(worldRotation_);
+        inverseValid_ = true;
+    }
+    return inverseRotation_;
 }
 
 Quaternion Transform::rotation() const {
@@ -109,7 +119,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::set_rotation(Quaternion world) {
     Transform* p = parent();
-    set_localRotation(p ? Quaternion::Inverse(p->rotation()) * world : world);
+    set_localRotation(p ? p->InverseRotation() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -124,8 +134,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Refresh();
-    Vector3 v = Quaternion::Inverse(worldRotation_) * (world - worldPosition_);
+    const Quaternion& inverse = InverseRotation();
+    Vector3 v = inverse * (world - worldPosition_);
     return Div(v, worldScale_);
 }
 

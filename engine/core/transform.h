@@ -90,7 +90,12 @@ private:
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_{1, 1, 1};
 
+    // The inverse of the world rotation, for writes of world values to children; worked out on demand.
+    const Quaternion& InverseRotation() const;
+
     mutable bool dirty_ = true;
+    mutable bool inverseValid_ = false;
+    mutable Quaternion inverseRotation_ = Quaternion::identity;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_ = Quaternion::identity;
     mutable Vector3 worldScale_{1, 1, 1};

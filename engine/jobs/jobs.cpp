@@ -1,17 +1,16 @@
 #include "engine/jobs/jobs.h"
 
-#include <oneapi/tbb/global_control.h>
-#include <oneapi/tbb/info.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
+
+#include "engine/jobs/worker_pool.h"
 
 #include "engine/time/player.h"
 
@@ -31,6 +30,7 @@ class JobState {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
+    std::atomic<bool> doneFlag{false};  // done, readable without the lock
     std::vector<std::shared_ptr<JobState>> dependents;
     std::atomic<int> pending{1};  // unfinished dependencies, plus one while scheduling
     std::atomic<bool> launched{false};  // queued for the workers (its dependencies are done)
@@ -66,23 +66,14 @@ Player* g_hookedPlayer = nullptr;
 std::weak_ptr<int> g_hookToken;
 
 int WorkerLimit() {
-    // At least two workers, also on a machine with a single core (the limit counts the main thread too).
-    int workers = std::max(2, tbb::info::default_concurrency());
-    static tbb::global_control limit(tbb::global_control::max_allowed_parallelism, workers + 1);
-    return workers;
+    // At least two workers, also on a machine with a single core; the main thread takes a core of its own.
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(2, cores - 1);
 }
 
-// Where queued jobs run, on workers only.
-tbb::task_arena& Arena() {
-    static tbb::task_arena arena(WorkerLimit(), 0);
-    return arena;
-}
-
-// Where the main thread runs a job it waits for, with workers helping. Kept apart from the queued jobs
-// so that the main thread, while it waits for batches, never picks up a whole other job.
-tbb::task_arena& HelpArena() {
-    static tbb::task_arena arena(WorkerLimit(), 1);
-    return arena;
+detail::WorkerPool& Pool() {
+    static detail::WorkerPool pool(WorkerLimit());
+    return pool;
 }
 
 // Below this many batches a job runs as one loop: handing batches out costs more than it saves.
@@ -124,6 +115,7 @@ void Finish(JobState& state) {
     {
         std::lock_guard lock(state.mutex);
         state.done = true;
+        state.doneFlag.store(true, std::memory_order_release);
         dependents.swap(state.dependents);
     }
     state.finished.notify_all();
@@ -140,16 +132,10 @@ void Run(JobState& state, bool parallel) {
     };
     try {
         if (parallel && batches >= kMinParallelBatches) {
-            auto spread = [&] {
-                tbb::parallel_for(0, batches, [&](int b) {
-                    WorkerScope worker;  // the main thread takes batches too; a worker only meanwhile
-                    runBatch(b);
-                });
-            };
-            if (detail::t_onWorker)
-                spread();
-            else
-                HelpArena().execute(spread);
+            Pool().ParallelFor(batches, [&](int b) {
+                WorkerScope worker;  // the main thread takes batches too; a worker only meanwhile
+                runBatch(b);
+            });
         } else {
             for (int b = 0; b < batches; ++b) runBatch(b);
         }
@@ -168,7 +154,7 @@ void Launch(const std::shared_ptr<JobState>& state) {
         std::lock_guard lock(g_runningMutex);
         ++g_running;
     }
-    Arena().enqueue([state] {
+    Pool().Enqueue([state] {
         detail::t_onWorker = true;
         // The main thread may have taken it already while waiting for it.
         if (!state->claimed.exchange(true)) Run(*state, true);
@@ -189,6 +175,13 @@ void CompleteState(const std::shared_ptr<JobState>& state) {
     // A launched job no worker has picked up yet runs here rather than waiting for a worker to wake.
     // One still waiting for dependencies of its own is not launched and is left alone.
     if (state->launched.load() && !state->claimed.exchange(true)) Run(*state, true);
+    // A worker has it: most jobs of a frame end within microseconds, sooner than a sleeping thread wakes.
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int spins = 0; !state->doneFlag.load(std::memory_order_acquire); ++spins)
+            if ((spins & 63) == 63 && std::chrono::steady_clock::now() - start > std::chrono::microseconds(200))
+                break;
+    }
     {
         std::unique_lock lock(state->mutex);
         state->finished.wait(lock, [&] { return state->done; });
@@ -240,7 +233,7 @@ JobExecutor Jobs::executor() {
 }
 
 int Jobs::workerCount() {
-    return Arena().max_concurrency();
+    return Pool().workers();
 }
 
 void Jobs::CompleteAll() {

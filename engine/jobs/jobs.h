@@ -11,7 +11,7 @@
 namespace engine {
 
 // Where jobs run. Serial (the default, and what tests use) runs each job on the main thread when it is
-// scheduled; Parallel runs it on oneTBB worker threads between Schedule and Complete. Both give the
+// scheduled; Parallel runs it on worker threads between Schedule and Complete. Both give the
 // same results, because of the rules below.
 enum class JobExecutor { Serial, Parallel };
 

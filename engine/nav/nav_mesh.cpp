@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/transform.h"
+#include "engine/jobs/jobs.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/time/player.h"
 #include "engine/time/time.h"
@@ -56,8 +57,21 @@ struct Slot {
     float weight;  // priority + 1
     bool avoids;
     bool turned;
-    Quaternion rotation;
+    Quaternion rotation;  // the facing at the start of the step, then the new one
+    Vector3 start;        // the position at the start of the step
 };
+
+// What the neighbour search reads of an agent, packed in grid order.
+struct Packed {
+    float x, z;
+    float radius;
+    float weight;
+    InstanceId id;
+    bool avoids;
+};
+
+// Agents per batch of the parallel parts of a step.
+constexpr int kBatch = 64;
 
 // Reused across steps so a battle's frames do not allocate.
 struct Scratch {
@@ -66,6 +80,7 @@ struct Scratch {
     std::vector<int> order;
     std::vector<int> cellOf;
     std::vector<int> fill;
+    std::vector<Packed> packed;
     std::vector<float> pushX, pushZ;
 };
 
@@ -74,15 +89,32 @@ Scratch& Buffers() {
     return scratch;
 }
 
+// Turns a facing about the vertical axis only (an upright agent, the usual case) toward a horizontal
+// velocity by at most maxDegrees, the same turn RotateTowards(current, LookRotation(velocity)) makes,
+// worked out on the heading angle alone. The result is upright again, so an agent stays on this path.
+Quaternion TurnAboutUp(Quaternion current, Vector3 velocity, float maxDegrees) {
+    constexpr float kTwoPi = 6.28318530717958647692f;
+    float heading = 2.0f * std::atan2(current.y, current.w);
+    float wanted = std::atan2(velocity.x, velocity.z);
+    float delta = std::remainder(wanted - heading, kTwoPi);
+    float limit = maxDegrees * Mathf::Deg2Rad;
+    float next = std::fabs(delta) <= limit ? wanted : heading + std::copysign(limit, delta);
+    return Quaternion(0.0f, std::sin(0.5f * next), 0.0f, std::cos(0.5f * next));
+}
+
 // One agent on its own: new ground position, velocity and facing.
 Quaternion Turn(NavTurnMemo& memo, Quaternion current, Vector3 velocity, float maxDegrees) {
     const float values[8] = {current.x, current.y, current.z, current.w,
                              velocity.x, velocity.y, velocity.z, maxDegrees};
     std::array<std::uint32_t, 8> inputs;
     for (int i = 0; i < 8; ++i) inputs[i] = std::bit_cast<std::uint32_t>(values[i]);
-    if (memo.valid && memo.inputs == inputs) return memo.result;
+    bool same = memo.valid;
+    for (int i = 0; i < 8 && same; ++i) same = memo.inputs[i] == inputs[i];
+    if (same) return memo.result;
     memo.inputs = inputs;
-    memo.result = Quaternion::RotateTowards(current, Quaternion::LookRotation(velocity), maxDegrees);
+    memo.result = current.x == 0.0f && current.z == 0.0f
+                      ? TurnAboutUp(current, velocity, maxDegrees)
+                      : Quaternion::RotateTowards(current, Quaternion::LookRotation(velocity), maxDegrees);
     memo.valid = true;
     return memo.result;
 }
@@ -121,7 +153,7 @@ void Steer(NavMeshAgent& a, NavTurnMemo& memo, Slot& s, float dt, float& vx, flo
     vx = v.x;
     vz = v.z;
     if (v.sqrMagnitude() > 1e-8f) {
-        Quaternion current = a.transform().rotation();
+        Quaternion current = s.rotation;
         s.rotation = Turn(memo, current, v, a.angularSpeed() * dt);
         s.turned = s.rotation != current;
     }
@@ -165,38 +197,43 @@ void Separate(Scratch& b) {
     b.fill.assign(b.cellStart.begin(), b.cellStart.end() - 1);
     for (int i = 0; i < n; ++i) b.order[b.fill[b.cellOf[i]]++] = i;
 
+    // Neighbours are read from a copy in cell order, so a cell's agents sit side by side in memory.
+    b.packed.resize(n);
+    for (int k = 0; k < n; ++k) {
+        const Slot& s = slots[b.order[k]];
+        b.packed[k] = Packed{s.x, s.z, s.radius, s.weight, s.id, s.avoids};
+    }
     b.pushX.assign(n, 0.0f);
     b.pushZ.assign(n, 0.0f);
-    for (int i = 0; i < n; ++i) {
-        const Slot& si = slots[i];
-        if (!si.avoids) continue;
+    // Each agent's push is its own: the agents are shared out in batches.
+    auto pushOne = [&b, cols, rows](int i) {
+        const Slot& si = b.slots[i];
+        if (!si.avoids) return;
         std::int64_t sumX = 0, sumZ = 0;
         int ci = b.cellOf[i] % cols, ri = b.cellOf[i] / cols;
         for (int r = std::max(0, ri - 1); r <= std::min(rows - 1, ri + 1); ++r) {
-            for (int c = std::max(0, ci - 1); c <= std::min(cols - 1, ci + 1); ++c) {
-                int cellIndex = r * cols + c;
-                for (int k = b.cellStart[cellIndex]; k < b.cellStart[cellIndex + 1]; ++k) {
-                    int j = b.order[k];
-                    if (j == i) continue;
-                    const Slot& sj = slots[j];
-                    float dx = si.x - sj.x, dz = si.z - sj.z;
-                    float reach = si.radius + sj.radius;
-                    float d2 = dx * dx + dz * dz;
-                    if (!(d2 < reach * reach)) continue;
-                    float d = std::sqrt(d2);
-                    float ux, uz;
-                    if (d > 0.0f) {
-                        ux = dx / d;
-                        uz = dz / d;
-                    } else {
-                        ux = si.id < sj.id ? -1.0f : 1.0f;  // exactly on top of each other
-                        uz = 0.0f;
-                    }
-                    float share = sj.avoids ? si.weight / (si.weight + sj.weight) : 1.0f;
-                    float push = share * (reach - d);
-                    sumX += ToFixed(ux * push);
-                    sumZ += ToFixed(uz * push);
+            int first = b.cellStart[r * cols + std::max(0, ci - 1)];
+            int last = b.cellStart[r * cols + std::min(cols - 1, ci + 1) + 1];
+            for (int k = first; k < last; ++k) {
+                const Packed& sj = b.packed[k];
+                if (sj.id == si.id) continue;
+                float dx = si.x - sj.x, dz = si.z - sj.z;
+                float reach = si.radius + sj.radius;
+                float d2 = dx * dx + dz * dz;
+                if (!(d2 < reach * reach)) continue;
+                float d = std::sqrt(d2);
+                float ux, uz;
+                if (d > 0.0f) {
+                    ux = dx / d;
+                    uz = dz / d;
+                } else {
+                    ux = si.id < sj.id ? -1.0f : 1.0f;  // exactly on top of each other
+                    uz = 0.0f;
                 }
+                float share = sj.avoids ? si.weight / (si.weight + sj.weight) : 1.0f;
+                float push = share * (reach - d);
+                sumX += ToFixed(ux * push);
+                sumZ += ToFixed(uz * push);
             }
         }
         // A crowd pressing on one agent moves it at most its own radius per step.
@@ -204,7 +241,8 @@ void Separate(Scratch& b) {
                                                std::max(si.radius, 1e-3f));
         b.pushX[i] = push.x;
         b.pushZ[i] = push.z;
-    }
+    };
+    Jobs::ScheduleParallel(n, kBatch, pushOne).Complete();
     for (int i = 0; i < n; ++i) {
         slots[i].x += b.pushX[i];
         slots[i].z += b.pushZ[i];
@@ -260,26 +298,36 @@ void NavMesh::Step(float deltaTime) {
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;
     Scratch& b = Buffers();
     b.slots.clear();
+    // Scene objects are read here, on the main thread; the steering and the pushes below touch only the
+    // slots and each agent's own motion, so they can be shared out.
     for (NavMeshAgent* agent : List()) {
-        Vector3 p = agent->transform().position();
+        const Transform& t = agent->transform();
+        Vector3 p = t.position();
         if (!Contains(p)) continue;  // off the mesh: stands still and blocks nobody
-        Slot s{agent,
-               agent->GetInstanceID(),
-               p.x,
-               p.z,
-               agent->radius(),
-               static_cast<float>(agent->avoidancePriority() + 1),
-               agent->obstacleAvoidanceType() != ObstacleAvoidanceType::NoObstacleAvoidance,
-               false,
-               Quaternion::identity};
-        Steer(*agent, agent->turnMemo_, s, deltaTime, agent->velocity_.x, agent->velocity_.z);
-        b.slots.push_back(s);
+        b.slots.push_back(Slot{agent,
+                               agent->GetInstanceID(),
+                               p.x,
+                               p.z,
+                               agent->radius(),
+                               static_cast<float>(agent->avoidancePriority() + 1),
+                               agent->obstacleAvoidanceType() != ObstacleAvoidanceType::NoObstacleAvoidance,
+                               false,
+                               t.rotation(),
+                               p});
     }
+    auto steerOne = [&b, deltaTime](int i) {
+        Slot& s = b.slots[i];
+        NavMeshAgent& agent = *s.agent;
+        Steer(agent, agent.turnMemo_, s, deltaTime, agent.velocity_.x, agent.velocity_.z);
+    };
+    Jobs::ScheduleParallel(static_cast<int>(b.slots.size()), kBatch, steerOne).Complete();
     Separate(b);
     for (Slot& s : b.slots) {
         Vector3 p = ClosestPoint(Vector3(s.x, 0.0f, s.z), s.radius);
         Transform& t = s.agent->transform();
-        t.set_position(p);
+        // An agent that did not move keeps its transform as it is: writing the same world position back
+        // through the parents would only add rounding.
+        if (p != s.start) t.set_position(p);
         if (s.turned) t.set_rotation(s.rotation);
     }
 }

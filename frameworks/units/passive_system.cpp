@@ -31,6 +31,7 @@ bool PassiveSystem::AbilitySet::Remove(IPassiveAbility* ability) {
         index[items[slot]] = slot;
     }
     items.pop_back();
+    ++removals;
     return true;
 }
 
@@ -93,10 +94,13 @@ void PassiveSystem::OnAbilityDeactivated(IAbilityBase* ability) {
 
 void PassiveSystem::OnUpdate() {
     abilitiesList.assign(activeAbilities.items.begin(), activeAbilities.items.end());
+    const size_t removalsBefore = activeAbilities.removals;
     for (size_t i = 0; i < abilitiesList.size(); ++i) {
         IPassiveAbility* ability = abilitiesList[i];
-        // Membership first: an ability disposed during the walk may be on its way out of memory.
-        if (!activeAbilities.Contains(ability) || !ability->IsActive()) continue;
+        // Membership first: an ability disposed during the walk may be on its way out of memory. Until
+        // something leaves the set, every entry of the copy is still in it.
+        if (activeAbilities.removals != removalsBefore && !activeAbilities.Contains(ability)) continue;
+        if (!ability->IsActive()) continue;
         try {
             ability->PassiveAct();
         } catch (...) {

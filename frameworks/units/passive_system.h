@@ -45,6 +45,8 @@ class PassiveSystem : public LifetimeManagement::LifetimeBehaviour,
     struct AbilitySet {
         std::vector<IPassiveAbility*> items;
         std::unordered_map<IPassiveAbility*, size_t> index;
+        // Counts removals, so a walk over a copy of items knows when it has to check membership.
+        size_t removals = 0;
         bool Add(IPassiveAbility* ability);
         bool Remove(IPassiveAbility* ability);
         bool Contains(IPassiveAbility* ability) const { return index.count(ability) > 0; }
