@@ -31,7 +31,6 @@ void Guarded(F&& f) {
 
 // ---- Component ----
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 
 // ---- Behaviour ----
@@ -86,6 +85,7 @@ GameObject::GameObject(std::string name) {
     name_ = std::move(name);
     auto t = std::unique_ptr<Transform>(new Transform());
     t->gameObject_ = this;
+    t->transform_ = t.get();
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
@@ -111,6 +111,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(component));
     auto* behaviour = dynamic_cast<Behaviour*>(raw);
     if (!behaviour) {

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/fast_cast.h"
 #include "engine/core/object.h"
 #include "engine/routines/routine.h"
 
@@ -19,7 +20,7 @@ class Player;
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
 
     template <class T>
@@ -41,6 +42,7 @@ private:
     friend class Behaviour;
     friend class Player;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here: it is read all the time
     bool awoken_ = false;
     bool destroying_ = false;
 };
@@ -108,7 +110,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = FastCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -116,7 +118,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = FastCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -171,7 +173,7 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = FastCast<T>(c.get())) out.push_back(t);
         for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
 

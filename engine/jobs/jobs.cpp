@@ -66,9 +66,11 @@ Player* g_hookedPlayer = nullptr;
 std::weak_ptr<int> g_hookToken;
 
 int WorkerLimit() {
-    // At least two workers, also on a machine with a single core; the main thread takes a core of its own.
+    // At least two workers, also on a machine with a single core. At most three: a frame's jobs are
+    // short, and each more thread adds hand-over and cache traffic sooner than it takes work off the
+    // main thread.
     int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(2, cores - 1);
+    return std::clamp(cores - 1, 2, 3);
 }
 
 detail::WorkerPool& Pool() {
@@ -132,9 +134,14 @@ void Run(JobState& state, bool parallel) {
     };
     try {
         if (parallel && batches >= kMinParallelBatches) {
-            Pool().ParallelFor(batches, [&](int b) {
+            // Batches are handed out in a few runs of consecutive ones, about two per thread: most jobs
+            // of a frame are small, and every hand-out moves their data between cores.
+            int runs = std::min(batches, 2 * (Pool().workers() + 1));
+            Pool().ParallelFor(runs, [&](int r) {
                 WorkerScope worker;  // the main thread takes batches too; a worker only meanwhile
-                runBatch(b);
+                int first = static_cast<int>(static_cast<long long>(batches) * r / runs);
+                int last = static_cast<int>(static_cast<long long>(batches) * (r + 1) / runs);
+                for (int b = first; b < last; ++b) runBatch(b);
             });
         } else {
             for (int b = 0; b < batches; ++b) runBatch(b);

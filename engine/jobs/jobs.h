@@ -89,7 +89,7 @@ class Jobs {
     // Threads the parallel executor may use.
     static int workerCount();
 
-    static constexpr int kTransformBatchSize = 32;
+    static constexpr int kTransformBatchSize = 256;
 
   private:
     friend class JobHandle;

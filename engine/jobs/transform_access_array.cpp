@@ -25,21 +25,28 @@ void TransformAccess::WriteBack(Transform& t) const {
 }
 
 void detail::TransformSnapshot::WriteBack() const {
-    for (size_t i = 0; i < transforms.size(); ++i)
-        if (Transform* t = transforms[i].get()) access[i].WriteBack(*t);
+    for (size_t k = 0; k < indexes.size(); ++k)
+        if (Transform* t = (*list)[static_cast<size_t>(indexes[k])].get()) access[k].WriteBack(*t);
 }
 
 struct TransformAccessArray::Store final : detail::NativeAllocation {
+    using List = std::vector<Ref<Transform>>;
     Store() : NativeAllocation("TransformAccessArray", Allocator::Persistent) {}
-    std::vector<Ref<Transform>> transforms;
-    void FreeMemory() override { std::vector<Ref<Transform>>().swap(transforms); }
+    std::shared_ptr<List> list = std::make_shared<List>();
+    const List& transforms() const { return *list; }
+    // The list to change: a job's snapshot keeps the one it was scheduled with.
+    List& Changing() {
+        if (list.use_count() > 1) list = std::make_shared<List>(*list);
+        return *list;
+    }
+    void FreeMemory() override { list = std::make_shared<List>(); }
 };
 
 TransformAccessArray::TransformAccessArray(int capacity)
     : store_(capacity >= 0
                  ? std::make_shared<Store>()
                  : throw std::invalid_argument("TransformAccessArray capacity must not be negative")) {
-    store_->transforms.reserve(capacity);
+    store_->list->reserve(capacity);
 }
 
 TransformAccessArray::Store& TransformAccessArray::Checked() const {
@@ -50,37 +57,38 @@ bool TransformAccessArray::isCreated() const {
     return store_ && !store_->disposed();
 }
 int TransformAccessArray::length() const {
-    return static_cast<int>(Checked().transforms.size());
+    return static_cast<int>(Checked().transforms().size());
 }
 int TransformAccessArray::capacity() const {
-    return static_cast<int>(Checked().transforms.capacity());
+    return static_cast<int>(Checked().transforms().capacity());
 }
 void TransformAccessArray::set_capacity(int capacity) {
     if (capacity < length()) throw std::invalid_argument("TransformAccessArray capacity below its length");
-    Checked().transforms.reserve(capacity);
+    Checked().Changing().reserve(capacity);
 }
 
 void TransformAccessArray::Add(Transform* transform) {
-    Checked().transforms.emplace_back(transform);
+    Checked().Changing().emplace_back(transform);
 }
 
 Transform* TransformAccessArray::operator[](int index) const {
     auto& s = Checked();
     if (index < 0 || index >= length()) detail::ThrowIndexOutOfRange("TransformAccessArray", index, length());
-    return s.transforms[index].get();
+    return s.transforms()[index].get();
 }
 
 void TransformAccessArray::Set(int index, Transform* transform) {
     auto& s = Checked();
     if (index < 0 || index >= length()) detail::ThrowIndexOutOfRange("TransformAccessArray", index, length());
-    s.transforms[index] = Ref<Transform>(transform);
+    s.Changing()[index] = Ref<Transform>(transform);
 }
 
 void TransformAccessArray::RemoveAtSwapBack(int index) {
     auto& s = Checked();
     if (index < 0 || index >= length()) detail::ThrowIndexOutOfRange("TransformAccessArray", index, length());
-    s.transforms[index] = s.transforms.back();
-    s.transforms.pop_back();
+    auto& list = s.Changing();
+    list[index] = list.back();
+    list.pop_back();
 }
 
 void TransformAccessArray::Dispose() {
@@ -89,15 +97,14 @@ void TransformAccessArray::Dispose() {
 
 detail::TransformSnapshot TransformAccessArray::TakeSnapshot() const {
     detail::TransformSnapshot snapshot;
-    const auto& list = Checked().transforms;
+    snapshot.list = Checked().list;
+    const auto& list = *snapshot.list;
     snapshot.indexes.reserve(list.size());
-    snapshot.transforms.reserve(list.size());
     snapshot.access.reserve(list.size());
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         Transform* t = list[i].get();
         if (!t) continue;
         snapshot.indexes.push_back(i);
-        snapshot.transforms.emplace_back(t);
         snapshot.access.push_back(TransformAccess::From(*t));
     }
     return snapshot;

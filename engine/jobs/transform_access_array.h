@@ -64,10 +64,12 @@ class TransformAccess {
 
 namespace detail {
 
-// The transforms of one scheduled job: the live entries of the array (by index) and their copies.
+// The transforms of one scheduled job: the array's list as it was when the job was scheduled (shared
+// with the array, which copies it before changing it while a job holds it), the live entries (by index)
+// and their copies.
 struct TransformSnapshot {
+    std::shared_ptr<const std::vector<Ref<Transform>>> list;
     std::vector<int> indexes;
-    std::vector<Ref<Transform>> transforms;
     std::vector<TransformAccess> access;
     void WriteBack() const;
 };

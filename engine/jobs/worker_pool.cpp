@@ -15,7 +15,7 @@ thread_local bool t_poolThread = false;
 
 // How long an idle worker keeps looking for work before it sleeps: longer than the gaps between the jobs
 // of one frame, far shorter than a frame.
-constexpr auto kSpin = std::chrono::microseconds(300);
+constexpr auto kSpin = std::chrono::microseconds(80);
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)

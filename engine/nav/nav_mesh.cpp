@@ -59,6 +59,13 @@ struct Slot {
     bool turned;
     Quaternion rotation;  // the facing at the start of the step, then the new one
     Vector3 start;        // the position at the start of the step
+    // The agent's motion and settings, copied in and out on the main thread: steering on a worker then
+    // writes only to the slot, and the agents' memory stays with the main thread.
+    bool heading;  // has a path and is not stopped
+    Vector3 destination;
+    float speed, acceleration, angularSpeed, stoppingDistance;
+    float vx, vz;
+    NavTurnMemo memo;
 };
 
 // What the neighbour search reads of an agent, packed in grid order.
@@ -119,18 +126,18 @@ Quaternion Turn(NavTurnMemo& memo, Quaternion current, Vector3 velocity, float m
     return memo.result;
 }
 
-void Steer(NavMeshAgent& a, NavTurnMemo& memo, Slot& s, float dt, float& vx, float& vz) {
-    const float speed = a.speed(), acceleration = a.acceleration();
-    Vector3 v = Vector3::ClampMagnitude(Vector3(vx, 0.0f, vz), speed);
+void Steer(Slot& s, float dt) {
+    const float speed = s.speed, acceleration = s.acceleration;
+    Vector3 v = Vector3::ClampMagnitude(Vector3(s.vx, 0.0f, s.vz), speed);
     Vector3 desired;
     Vector3 dir;
     float toStop = 0.0f;
-    bool heading = a.hasPath() && !a.isStopped();
+    const bool heading = s.heading;
     if (heading) {
-        Vector3 dest = a.destination();
+        Vector3 dest = s.destination;
         float dx = dest.x - s.x, dz = dest.z - s.z;
         float dist = std::sqrt(dx * dx + dz * dz);
-        toStop = dist - a.stoppingDistance();
+        toStop = dist - s.stoppingDistance;
         if (toStop > 0.0f) {
             dir = Vector3(dx / dist, 0.0f, dz / dist);
             // Brake in time: v^2 = 2 a d.
@@ -142,19 +149,19 @@ void Steer(NavMeshAgent& a, NavTurnMemo& memo, Slot& s, float dt, float& vx, flo
     Vector3 move = v * dt;
     if (heading && toStop > 0.0f && Vector3::Dot(move, dir) >= toStop) {
         // Reaching the stopping point this step: land on it rather than overshoot and come back.
-        Vector3 dest = a.destination();
-        s.x = dest.x - dir.x * a.stoppingDistance();
-        s.z = dest.z - dir.z * a.stoppingDistance();
+        Vector3 dest = s.destination;
+        s.x = dest.x - dir.x * s.stoppingDistance;
+        s.z = dest.z - dir.z * s.stoppingDistance;
         v = Vector3::zero;
     } else {
         s.x += move.x;
         s.z += move.z;
     }
-    vx = v.x;
-    vz = v.z;
+    s.vx = v.x;
+    s.vz = v.z;
     if (v.sqrMagnitude() > 1e-8f) {
         Quaternion current = s.rotation;
-        s.rotation = Turn(memo, current, v, a.angularSpeed() * dt);
+        s.rotation = Turn(s.memo, current, v, s.angularSpeed * dt);
         s.turned = s.rotation != current;
     }
 }
@@ -304,27 +311,37 @@ void NavMesh::Step(float deltaTime) {
         const Transform& t = agent->transform();
         Vector3 p = t.position();
         if (!Contains(p)) continue;  // off the mesh: stands still and blocks nobody
-        b.slots.push_back(Slot{agent,
-                               agent->GetInstanceID(),
-                               p.x,
-                               p.z,
-                               agent->radius(),
-                               static_cast<float>(agent->avoidancePriority() + 1),
-                               agent->obstacleAvoidanceType() != ObstacleAvoidanceType::NoObstacleAvoidance,
-                               false,
-                               t.rotation(),
-                               p});
+        Slot& s = b.slots.emplace_back();
+        s.agent = agent;
+        s.id = agent->GetInstanceID();
+        s.x = p.x;
+        s.z = p.z;
+        s.radius = agent->radius();
+        s.weight = static_cast<float>(agent->avoidancePriority() + 1);
+        s.avoids = agent->obstacleAvoidanceType() != ObstacleAvoidanceType::NoObstacleAvoidance;
+        s.turned = false;
+        s.rotation = t.rotation();
+        s.start = p;
+        s.heading = agent->hasPath() && !agent->isStopped();
+        s.destination = agent->destination();
+        s.speed = agent->speed();
+        s.acceleration = agent->acceleration();
+        s.angularSpeed = agent->angularSpeed();
+        s.stoppingDistance = agent->stoppingDistance();
+        s.vx = agent->velocity_.x;
+        s.vz = agent->velocity_.z;
+        s.memo = agent->turnMemo_;
     }
-    auto steerOne = [&b, deltaTime](int i) {
-        Slot& s = b.slots[i];
-        NavMeshAgent& agent = *s.agent;
-        Steer(agent, agent.turnMemo_, s, deltaTime, agent.velocity_.x, agent.velocity_.z);
-    };
+    auto steerOne = [&b, deltaTime](int i) { Steer(b.slots[i], deltaTime); };
     Jobs::ScheduleParallel(static_cast<int>(b.slots.size()), kBatch, steerOne).Complete();
     Separate(b);
     for (Slot& s : b.slots) {
         Vector3 p = ClosestPoint(Vector3(s.x, 0.0f, s.z), s.radius);
-        Transform& t = s.agent->transform();
+        NavMeshAgent& agent = *s.agent;
+        agent.velocity_.x = s.vx;
+        agent.velocity_.z = s.vz;
+        agent.turnMemo_ = s.memo;
+        Transform& t = agent.transform();
         // An agent that did not move keeps its transform as it is: writing the same world position back
         // through the parents would only add rounding.
         if (p != s.start) t.set_position(p);

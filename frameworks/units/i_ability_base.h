@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/fast_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "frameworks/lifetime/i_lifetime.h"
@@ -41,7 +42,7 @@ using AbilityTypeTest = bool (*)(const IAbilityBase*);
 
 template <class T>
 bool IsAbilityOf(const IAbilityBase* ability) {
-    return dynamic_cast<const T*>(ability) != nullptr;
+    return engine::FastCast<const T>(ability) != nullptr;
 }
 
 }  // namespace Tovarin::UnitFramework

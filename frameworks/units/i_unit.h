@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/fast_cast.h"
 #include "frameworks/units/i_ability.h"
 
 namespace Tovarin::UnitFramework {
@@ -22,7 +23,7 @@ class IUnit : public virtual IUnitBase {
     template <class T>
     T* GetAbility() {
         IAbility<U>* found = FindAbility(typeid(T), &IsAbilityOf<T>);
-        return found ? dynamic_cast<T*>(found) : nullptr;
+        return engine::FastCast<T>(found);
     }
     // A new list of every ability that is a T, in the unit's order.
     template <class T>
@@ -31,7 +32,7 @@ class IUnit : public virtual IUnitBase {
         CollectAbilities(&IsAbilityOf<T>, matching);
         std::vector<T*> result;
         result.reserve(matching.size());
-        for (IAbility<U>* ability : matching) result.push_back(dynamic_cast<T*>(ability));
+        for (IAbility<U>* ability : matching) result.push_back(engine::FastCast<T>(ability));
         return result;
     }
 

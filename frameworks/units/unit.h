@@ -130,7 +130,12 @@ class Unit : public LifetimeManagement::LifetimeBehaviour,
     std::vector<AbilityRef> initializeAbilitiesList;
     std::vector<AbilityRef> addedPoolAbilities;
     std::vector<AbilityRef> addedNewObjectAbilities;
-    std::unordered_map<std::type_index, CacheEntry> abilitiesDictionary;
+    // Hashed by the address of the type's name: one per type in the program, and hashing the name's
+    // text on every lookup showed in the frame cost.
+    struct TypeHash {
+        size_t operator()(std::type_index type) const noexcept { return std::hash<const void*>{}(type.name()); }
+    };
+    std::unordered_map<std::type_index, CacheEntry, TypeHash> abilitiesDictionary;
     std::vector<AbsentType> nullAbilitiesList;
     bool disposing_ = false;
     std::vector<AbilityRef> pendingRemovals_;
@@ -293,7 +298,7 @@ T* Unit<U>::CachedAs() {
         abilitiesDictionary.erase(cached);
         return nullptr;
     }
-    return dynamic_cast<T*>(ability);
+    return engine::FastCast<T>(ability);
 }
 
 // ---- adding and removing ----
