@@ -83,6 +83,8 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(gameObject().OwnerList().si
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    if (!cleanBelow_) return;
+    cleanBelow_ = false;
     for (const auto& child : gameObject().children_) child->transform().Touch();
 }
 
@@ -94,6 +96,7 @@ void Transform::Refresh() const {
         worldPosition_ = p->worldPosition_ + p->worldRotation_ * Mul(p->worldScale_, localPosition_);
         worldRotation_ = p->worldRotation_ * localRotation_;
         worldScale_ = Mul(p->worldScale_, localScale_);
+        p->cleanBelow_ = true;
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;

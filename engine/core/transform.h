@@ -79,7 +79,9 @@ private:
 
     // World placement is read far more often than it changes, so it is kept and recomputed only after
     // this transform or an ancestor changed. A dirty transform has only dirty descendants (a read cleans
-    // the ancestors first), so marking stops at the first one already dirty.
+    // the ancestors first), so marking stops at the first one already dirty; and a transform none of
+    // whose children was read since it was last marked skips its children altogether (most objects'
+    // parts are never read while the object moves every frame).
     void Touch() {
         if (!dirty_) MarkDirty();
     }
@@ -94,6 +96,8 @@ private:
     const Quaternion& InverseRotation() const;
 
     mutable bool dirty_ = true;
+    // False: every descendant is dirty. Set by a child that becomes clean.
+    mutable bool cleanBelow_ = false;
     mutable bool inverseValid_ = false;
     mutable Quaternion inverseRotation_ = Quaternion::identity;
     mutable Vector3 worldPosition_{};

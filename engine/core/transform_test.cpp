@@ -72,6 +72,35 @@ TEST(TransformTest, DescendantReadBeforeAnAncestorChangesSeesTheChange) {
     }
 }
 
+// Moves and reads in every order: parts read now and then, others never, under parents that move every
+// step; each read agrees with the placement worked out from the local values.
+TEST(TransformTest, KeptPlacementsFollowMovesWhateverIsReadInBetween) {
+    Player player;
+    Transform& root = GameObject::Create("root")->transform();
+    Transform& body = GameObject::Create("body", &root)->transform();
+    Transform& arm = GameObject::Create("arm", &body)->transform();
+    Transform& hand = GameObject::Create("hand", &arm)->transform();
+    Transform& leg = GameObject::Create("leg", &body)->transform();
+    arm.set_localPosition({0, 1, 0});
+    hand.set_localPosition({0, 0, 1});
+    leg.set_localPosition({0, -1, 0});
+    auto expectedHand = [&] {
+        Vector3 b = root.localPosition() + root.localRotation() * body.localPosition();
+        Quaternion rb = root.localRotation() * body.localRotation();
+        return b + rb * (arm.localPosition() + arm.localRotation() * hand.localPosition());
+    };
+    for (int step = 0; step < 24; ++step) {
+        SCOPED_TRACE(step);
+        body.set_localPosition({static_cast<float>(step), 0, 0});
+        if (step % 3 == 0) root.set_localRotation(Quaternion::Euler(0, 15.0f * step, 0));
+        if (step % 4 == 1) arm.set_localRotation(Quaternion::Euler(10.0f * step, 0, 0));
+        if (step % 2 == 0) (void)arm.position();  // the middle read, the hand not
+        if (step % 5 == 0) (void)leg.position();
+        if (step % 3 == 2) ExpectNear(hand.position(), expectedHand());
+    }
+    ExpectNear(hand.position(), expectedHand());
+}
+
 TEST(TransformTest, ReparentingWithoutKeepingTheWorldPlacementMovesTheSubtree) {
     Player player;
     Transform& a = GameObject::Create("a")->transform();
