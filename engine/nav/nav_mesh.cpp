@@ -88,6 +88,7 @@ struct Scratch {
     std::vector<int> cellOf;
     std::vector<int> fill;
     std::vector<Packed> packed;
+    std::vector<float> sortedX, sortedZ, sortedRadius;
     std::vector<float> pushX, pushZ;
 };
 
@@ -204,30 +205,40 @@ void Separate(Scratch& b) {
     b.fill.assign(b.cellStart.begin(), b.cellStart.end() - 1);
     for (int i = 0; i < n; ++i) b.order[b.fill[b.cellOf[i]]++] = i;
 
-    // Neighbours are read from a copy in cell order, so a cell's agents sit side by side in memory.
+    // Neighbours are read from copies in cell order, so a cell's agents sit side by side in memory, and
+    // agents are visited in that order too, so neighbouring visits read the same cells.
     b.packed.resize(n);
+    b.sortedX.resize(n);
+    b.sortedZ.resize(n);
+    b.sortedRadius.resize(n);
     for (int k = 0; k < n; ++k) {
         const Slot& s = slots[b.order[k]];
         b.packed[k] = Packed{s.x, s.z, s.radius, s.weight, s.id, s.avoids};
+        b.sortedX[k] = s.x;
+        b.sortedZ[k] = s.z;
+        b.sortedRadius[k] = s.radius;
     }
     b.pushX.assign(n, 0.0f);
     b.pushZ.assign(n, 0.0f);
     // Each agent's push is its own: the agents are shared out in batches.
-    auto pushOne = [&b, cols, rows](int i) {
-        const Slot& si = b.slots[i];
+    auto pushOne = [&b, cols, rows](int sorted) {
+        const int i = b.order[sorted];
+        const Packed si = b.packed[sorted];
         if (!si.avoids) return;
+        const float* xs = b.sortedX.data();
+        const float* zs = b.sortedZ.data();
+        const float* rs = b.sortedRadius.data();
         std::int64_t sumX = 0, sumZ = 0;
         int ci = b.cellOf[i] % cols, ri = b.cellOf[i] / cols;
         for (int r = std::max(0, ri - 1); r <= std::min(rows - 1, ri + 1); ++r) {
             int first = b.cellStart[r * cols + std::max(0, ci - 1)];
             int last = b.cellStart[r * cols + std::min(cols - 1, ci + 1) + 1];
             for (int k = first; k < last; ++k) {
-                const Packed& sj = b.packed[k];
-                if (sj.id == si.id) continue;
-                float dx = si.x - sj.x, dz = si.z - sj.z;
-                float reach = si.radius + sj.radius;
+                float dx = si.x - xs[k], dz = si.z - zs[k];
+                float reach = si.radius + rs[k];
                 float d2 = dx * dx + dz * dz;
-                if (!(d2 < reach * reach)) continue;
+                if (!(d2 < reach * reach) || k == sorted) continue;
+                const Packed& sj = b.packed[k];
                 float d = std::sqrt(d2);
                 float ux, uz;
                 if (d > 0.0f) {
