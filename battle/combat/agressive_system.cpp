@@ -328,6 +328,7 @@ void AgressiveSystem::OnDisposed(IAgressiveAbility* attacker) {
     }
     npcs.pop_back();
     npcDatas.RemoveAtSwapBack(index);
+    ++npcRemovals;
 }
 
 // ---- target records ----
@@ -413,8 +414,10 @@ void AgressiveSystem::Complete() {
     job.ReleaseCopies();
 
     // A target handler may register or dispose units; skip pairs whose members left meanwhile.
+    const size_t removalsBefore = npcRemovals;
     for (const Assignment& a : assignments) {
-        if (IndexOfNpc(a.attacker) < 0 || !characterIndexById.count(a.targetId)) continue;
+        if (npcRemovals != removalsBefore && IndexOfNpc(a.attacker) < 0) continue;
+        if (!characterIndexById.count(a.targetId)) continue;
         a.attacker->SetAgroTarget(a.target);
         RecordPair(a.attacker, a.target);
     }

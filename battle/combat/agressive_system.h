@@ -135,6 +135,8 @@ class AgressiveSystem : public LifetimeManagement::LifetimeBehaviour,
     std::unordered_map<int, int> characterIndexById;  // instance id -> index in agressableCharacters
     std::vector<IAgressiveAbility*> npcs;
     std::unordered_map<const IAgressiveAbility*, int> npcIndex;  // attacker -> index in npcs
+    // Attackers taken out so far, so that applying results looks attackers up only after one left.
+    size_t npcRemovals = 0;
     engine::NativeList<CharacterData> characterDatas;
     engine::NativeList<NPCData> npcDatas;
     // Per target (instance id): the attackers currently on it, in the order they were recorded.

@@ -59,6 +59,8 @@ void CharacterSystem::Construct() {
     groups = engine::NativeList<int>(engine::Allocator::Persistent);
     squads = engine::NativeList<int>(engine::Allocator::Persistent);
     previousRotations = engine::NativeList<engine::Quaternion>(engine::Allocator::Persistent);
+    syncPositions = engine::NativeList<engine::Vector3>(engine::Allocator::Persistent);
+    syncVelocities = engine::NativeList<engine::Vector3>(engine::Allocator::Persistent);
     registered() = this;
 }
 
@@ -78,6 +80,8 @@ void CharacterSystem::Destroy() {
     if (existingCharacters.IsCreated()) existingCharacters.Dispose();
     if (previousPositions.IsCreated()) previousPositions.Dispose();
     if (previousRotations.IsCreated()) previousRotations.Dispose();
+    for (auto* list : {&syncPositions, &syncVelocities})
+        if (list->IsCreated()) list->Dispose();
     if (registered().get() == this) registered().reset();
 }
 
@@ -141,8 +145,11 @@ void CharacterSystem::OnUpdate() {
     if (!(deltaTime > 0)) return;  // paused
 
     int count = characters.Count();
-    engine::NativeArray<engine::Vector3> positions(count, engine::Allocator::TempJob);
-    engine::NativeArray<engine::Vector3> velocities(count, engine::Allocator::TempJob);
+    // Kept from frame to frame: the sync runs every frame and completes before this returns.
+    syncPositions.Resize(count, engine::NativeArrayOptions::ClearMemory);
+    syncVelocities.Resize(count, engine::NativeArrayOptions::ClearMemory);
+    engine::NativeArray<engine::Vector3> positions = syncPositions.AsArray();
+    engine::NativeArray<engine::Vector3> velocities = syncVelocities.AsArray();
     std::span<const bool> existing = existingCharacters.AsSpan();
     std::span<engine::Vector3> gameplay = positions.AsSpan();
     for (int i = 0; i < count; ++i)
@@ -162,8 +169,6 @@ void CharacterSystem::OnUpdate() {
         character->SetPosition(synced[i]);
         character->SetVelocity(measured[i]);
     }
-    positions.Dispose();
-    velocities.Dispose();
 }
 
 }  // namespace Tovarin

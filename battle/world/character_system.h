@@ -74,6 +74,11 @@ class CharacterSystem : public LifetimeManagement::LifetimeBehaviour,
     void OnEnable() override;
     void OnDisable() override;
     void Destroy() override;
+
+  private:
+    // The sync job's gameplay positions and measured velocities, by slot.
+    engine::NativeList<engine::Vector3> syncPositions;
+    engine::NativeList<engine::Vector3> syncVelocities;
 };
 
 }  // namespace Tovarin

@@ -31,6 +31,8 @@ class JobState {
     std::condition_variable finished;
     bool done = false;
     std::atomic<bool> doneFlag{false};  // done, readable without the lock
+    std::shared_ptr<void> loop;          // its batches while a worker hands them out (under mutex)
+    std::atomic<bool> hasLoop{false};
     std::vector<std::shared_ptr<JobState>> dependents;
     std::atomic<int> pending{1};  // unfinished dependencies, plus one while scheduling
     std::atomic<bool> launched{false};  // queued for the workers (its dependencies are done)
@@ -137,12 +139,23 @@ void Run(JobState& state, bool parallel) {
             // Batches are handed out in a few runs of consecutive ones, about two per thread: most jobs
             // of a frame are small, and every hand-out moves their data between cores.
             int runs = std::min(batches, 2 * (Pool().workers() + 1));
-            Pool().ParallelFor(runs, [&](int r) {
-                WorkerScope worker;  // the main thread takes batches too; a worker only meanwhile
-                int first = static_cast<int>(static_cast<long long>(batches) * r / runs);
-                int last = static_cast<int>(static_cast<long long>(batches) * (r + 1) / runs);
-                for (int b = first; b < last; ++b) runBatch(b);
-            });
+            auto publish = [&state](std::shared_ptr<void> loop) {
+                std::lock_guard lock(state.mutex);
+                state.loop = std::move(loop);
+                state.hasLoop = true;
+            };
+            Pool().ParallelFor(
+                runs,
+                [&](int r) {
+                    WorkerScope worker;  // the main thread takes batches too; a worker only meanwhile
+                    int first = static_cast<int>(static_cast<long long>(batches) * r / runs);
+                    int last = static_cast<int>(static_cast<long long>(batches) * (r + 1) / runs);
+                    for (int b = first; b < last; ++b) runBatch(b);
+                },
+                publish);
+            std::lock_guard lock(state.mutex);
+            state.hasLoop = false;
+            state.loop.reset();
         } else {
             for (int b = 0; b < batches; ++b) runBatch(b);
         }
@@ -182,12 +195,26 @@ void CompleteState(const std::shared_ptr<JobState>& state) {
     // A launched job no worker has picked up yet runs here rather than waiting for a worker to wake.
     // One still waiting for dependencies of its own is not launched and is left alone.
     if (state->launched.load() && !state->claimed.exchange(true)) Run(*state, true);
-    // A worker has it: most jobs of a frame end within microseconds, sooner than a sleeping thread wakes.
+    // A worker has it: take batches of it as they are handed out, and wait a moment rather than sleep,
+    // since most jobs of a frame end within microseconds, sooner than a sleeping thread wakes.
     {
+        bool helped = false;
         auto start = std::chrono::steady_clock::now();
-        for (int spins = 0; !state->doneFlag.load(std::memory_order_acquire); ++spins)
+        for (int spins = 0; !state->doneFlag.load(std::memory_order_acquire); ++spins) {
+            if (!helped && state->hasLoop.load()) {
+                std::shared_ptr<void> loop;
+                {
+                    std::lock_guard lock(state->mutex);
+                    loop = state->loop;
+                }
+                helped = true;
+                WorkerScope worker;
+                detail::WorkerPool::HelpWith(loop);
+                continue;
+            }
             if ((spins & 63) == 63 && std::chrono::steady_clock::now() - start > std::chrono::microseconds(200))
                 break;
+        }
     }
     {
         std::unique_lock lock(state->mutex);

@@ -135,11 +135,17 @@ void WorkerPool::WorkerMain() {
     }
 }
 
-void WorkerPool::ParallelFor(int count, const std::function<void(int)>& body) {
+void WorkerPool::HelpWith(const std::shared_ptr<void>& loop) {
+    if (loop) Help(*static_cast<Loop*>(loop.get()));
+}
+
+void WorkerPool::ParallelFor(int count, const std::function<void(int)>& body,
+                             const std::function<void(std::shared_ptr<void>)>& published) {
     if (count <= 0) return;
     auto loop = std::make_shared<Loop>();
     loop->body = &body;
     loop->count = count;
+    if (published) published(loop);
     {
         std::lock_guard lock(mutex_);
         loops_.push_back(loop);

@@ -34,7 +34,13 @@ class WorkerPool {
     // Calls body(0) .. body(count - 1), on this thread and the idle workers, and returns once all are
     // done. The first exception thrown by a body is rethrown here; the indexes not yet started are
     // skipped.
-    void ParallelFor(int count, const std::function<void(int)>& body);
+    //
+    // `published`, when given, receives a handle to the loop before any index runs, so that a thread
+    // waiting for the loop's job can lend a hand with HelpWith.
+    void ParallelFor(int count, const std::function<void(int)>& body,
+                     const std::function<void(std::shared_ptr<void>)>& published = {});
+    // Runs indexes of a published loop that nobody has taken yet.
+    static void HelpWith(const std::shared_ptr<void>& loop);
 
     // True on one of this pool's threads.
     static bool OnWorker();

@@ -100,13 +100,18 @@ Scratch& Buffers() {
 // Turns a facing about the vertical axis only (an upright agent, the usual case) toward a horizontal
 // velocity by at most maxDegrees, the same turn RotateTowards(current, LookRotation(velocity)) makes,
 // worked out on the heading angle alone. The result is upright again, so an agent stays on this path.
-Quaternion TurnAboutUp(Quaternion current, Vector3 velocity, float maxDegrees) {
+Quaternion TurnAboutUp(NavTurnMemo& memo, Quaternion current, Vector3 velocity, float maxDegrees) {
     constexpr float kTwoPi = 6.28318530717958647692f;
-    float heading = 2.0f * std::atan2(current.y, current.w);
+    // The facing is most often the one this agent turned to last step, whose angle is known.
+    bool known = memo.valid && memo.hasHeading && current == memo.result;
+    float heading = known ? memo.heading : 2.0f * std::atan2(current.y, current.w);
     float wanted = std::atan2(velocity.x, velocity.z);
     float delta = std::remainder(wanted - heading, kTwoPi);
     float limit = maxDegrees * Mathf::Deg2Rad;
     float next = std::fabs(delta) <= limit ? wanted : heading + std::copysign(limit, delta);
+    memo.heading = next;
+    memo.hasHeading = true;
+    if (known && next == heading) return current;
     return Quaternion(0.0f, std::sin(0.5f * next), 0.0f, std::cos(0.5f * next));
 }
 
@@ -119,10 +124,15 @@ Quaternion Turn(NavTurnMemo& memo, Quaternion current, Vector3 velocity, float m
     bool same = memo.valid;
     for (int i = 0; i < 8 && same; ++i) same = memo.inputs[i] == inputs[i];
     if (same) return memo.result;
+    Quaternion result;
+    if (current.x == 0.0f && current.z == 0.0f) {
+        result = TurnAboutUp(memo, current, velocity, maxDegrees);
+    } else {
+        result = Quaternion::RotateTowards(current, Quaternion::LookRotation(velocity), maxDegrees);
+        memo.hasHeading = false;
+    }
     memo.inputs = inputs;
-    memo.result = current.x == 0.0f && current.z == 0.0f
-                      ? TurnAboutUp(current, velocity, maxDegrees)
-                      : Quaternion::RotateTowards(current, Quaternion::LookRotation(velocity), maxDegrees);
+    memo.result = result;
     memo.valid = true;
     return memo.result;
 }

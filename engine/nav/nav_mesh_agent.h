@@ -15,6 +15,9 @@ struct NavTurnMemo {
     std::array<std::uint32_t, 8> inputs{};
     Quaternion result;
     bool valid = false;
+    // The heading angle (radians about the vertical) of an upright result.
+    float heading = 0.0f;
+    bool hasHeading = false;
 };
 
 // How much an agent gives way to others. Every kind but NoObstacleAvoidance behaves the same here: the
