@@ -68,11 +68,11 @@ Player* g_hookedPlayer = nullptr;
 std::weak_ptr<int> g_hookToken;
 
 int WorkerLimit() {
-    // At least two workers, also on a machine with a single core. At most three: a frame's jobs are
-    // short, and each more thread adds hand-over and cache traffic sooner than it takes work off the
-    // main thread.
+    // At least two workers, also on a machine with a single core. At most five: a frame's jobs are
+    // short, and beyond that each more thread adds hand-over and cache traffic sooner than it takes work
+    // off the main thread.
     int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 2, 3);
+    return std::clamp(cores - 1, 2, 5);
 }
 
 detail::WorkerPool& Pool() {

@@ -15,7 +15,7 @@ thread_local bool t_poolThread = false;
 
 // How long an idle worker keeps looking for work before it sleeps: longer than the gaps between the jobs
 // of one frame, far shorter than a frame.
-constexpr auto kSpin = std::chrono::microseconds(80);
+constexpr auto kSpin = std::chrono::microseconds(500);
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -27,6 +27,11 @@ void Pause() {
 
 }  // namespace
 
+void WorkerPool::SpinLock::lock() {
+    while (locked_.exchange(true, std::memory_order_acquire))
+        while (locked_.load(std::memory_order_relaxed)) Pause();
+}
+
 WorkerPool::WorkerPool(int workers) {
     threads_.reserve(static_cast<size_t>(std::max(workers, 0)));
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { WorkerMain(); });
@@ -34,7 +39,7 @@ WorkerPool::WorkerPool(int workers) {
 
 WorkerPool::~WorkerPool() {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(sleepMutex_);
         stopping_ = true;
     }
     epoch_.fetch_add(1);
@@ -51,14 +56,14 @@ void WorkerPool::Signal() {
     // epoch, so either it sees the new work or it is woken.
     epoch_.fetch_add(1);
     if (sleepers_.load() > 0) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(sleepMutex_);
         wake_.notify_all();
     }
 }
 
 void WorkerPool::Enqueue(std::function<void()> task) {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(queueLock_);
         tasks_.push_back(std::move(task));
     }
     Signal();
@@ -88,7 +93,7 @@ bool WorkerPool::TryWork() {
     std::shared_ptr<Loop> loop;
     std::function<void()> task;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(queueLock_);
         for (const auto& l : loops_)
             if (l->next.load() < l->count) {
                 loop = l;
@@ -126,7 +131,7 @@ void WorkerPool::WorkerMain() {
             if ((spins & 63) == 63 && std::chrono::steady_clock::now() - start > kSpin) break;
         }
         if (posted) continue;
-        std::unique_lock lock(mutex_);
+        std::unique_lock lock(sleepMutex_);
         if (stopping_) return;
         sleepers_.fetch_add(1);
         wake_.wait(lock, [&] { return stopping_ || epoch_.load() != seen; });
@@ -147,14 +152,14 @@ void WorkerPool::ParallelFor(int count, const std::function<void(int)>& body,
     loop->count = count;
     if (published) published(loop);
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(queueLock_);
         loops_.push_back(loop);
     }
     Signal();
     Help(*loop);
     {
         // Every index is taken: no one else may pick the loop up now.
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(queueLock_);
         loops_.erase(std::find(loops_.begin(), loops_.end(), loop));
     }
     for (int spins = 0; loop->finished.load(std::memory_order_acquire) < count; ++spins) {

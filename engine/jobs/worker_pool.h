@@ -64,7 +64,18 @@ class WorkerPool {
     void Signal();
 
     std::vector<std::thread> threads_;
-    std::mutex mutex_;
+    // The queues are held for a few instructions at a time, by threads that are awake anyway: a spin
+    // lock never puts a thread to sleep for them.
+    class SpinLock {
+      public:
+        void lock();
+        void unlock() { locked_.store(false, std::memory_order_release); }
+
+      private:
+        std::atomic<bool> locked_{false};
+    };
+    SpinLock queueLock_;
+    std::mutex sleepMutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;
     std::vector<std::shared_ptr<Loop>> loops_;

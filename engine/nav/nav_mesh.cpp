@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -38,6 +37,15 @@ void EnsureHooked() {
         g_hookedPlayer = nullptr;
         g_bounds = NavMesh::defaultBounds;
     });
+}
+
+// The nearest ground point at least `margin` inside the bounds (the centre line when they are narrower).
+Vector3 Inside(const Rect& bounds, float x, float z, float margin) {
+    auto clamp = [margin](float v, float lo, float hi) {
+        if (hi - lo < 2.0f * margin) return (lo + hi) * 0.5f;
+        return Mathf::Clamp(v, lo + margin, hi - margin);
+    };
+    return Vector3(clamp(x, bounds.xMin(), bounds.xMax()), 0.0f, clamp(z, bounds.yMin(), bounds.yMax()));
 }
 
 // Pushes are summed as integers (units of 2^-24) so that the sum is the same in any order.
@@ -103,38 +111,24 @@ Scratch& Buffers() {
 Quaternion TurnAboutUp(NavTurnMemo& memo, Quaternion current, Vector3 velocity, float maxDegrees) {
     constexpr float kTwoPi = 6.28318530717958647692f;
     // The facing is most often the one this agent turned to last step, whose angle is known.
-    bool known = memo.valid && memo.hasHeading && current == memo.result;
+    bool known = memo.valid && current == memo.result;
     float heading = known ? memo.heading : 2.0f * std::atan2(current.y, current.w);
     float wanted = std::atan2(velocity.x, velocity.z);
     float delta = std::remainder(wanted - heading, kTwoPi);
     float limit = maxDegrees * Mathf::Deg2Rad;
     float next = std::fabs(delta) <= limit ? wanted : heading + std::copysign(limit, delta);
-    memo.heading = next;
-    memo.hasHeading = true;
     if (known && next == heading) return current;
-    return Quaternion(0.0f, std::sin(0.5f * next), 0.0f, std::cos(0.5f * next));
+    memo.heading = next;
+    memo.result = Quaternion(0.0f, std::sin(0.5f * next), 0.0f, std::cos(0.5f * next));
+    memo.valid = true;
+    return memo.result;
 }
 
 // One agent on its own: new ground position, velocity and facing.
 Quaternion Turn(NavTurnMemo& memo, Quaternion current, Vector3 velocity, float maxDegrees) {
-    const float values[8] = {current.x, current.y, current.z, current.w,
-                             velocity.x, velocity.y, velocity.z, maxDegrees};
-    std::array<std::uint32_t, 8> inputs;
-    for (int i = 0; i < 8; ++i) inputs[i] = std::bit_cast<std::uint32_t>(values[i]);
-    bool same = memo.valid;
-    for (int i = 0; i < 8 && same; ++i) same = memo.inputs[i] == inputs[i];
-    if (same) return memo.result;
-    Quaternion result;
-    if (current.x == 0.0f && current.z == 0.0f) {
-        result = TurnAboutUp(memo, current, velocity, maxDegrees);
-    } else {
-        result = Quaternion::RotateTowards(current, Quaternion::LookRotation(velocity), maxDegrees);
-        memo.hasHeading = false;
-    }
-    memo.inputs = inputs;
-    memo.result = result;
-    memo.valid = true;
-    return memo.result;
+    if (current.x == 0.0f && current.z == 0.0f) return TurnAboutUp(memo, current, velocity, maxDegrees);
+    memo.valid = false;
+    return Quaternion::RotateTowards(current, Quaternion::LookRotation(velocity), maxDegrees);
 }
 
 void Steer(Slot& s, float dt) {
@@ -297,12 +291,7 @@ bool NavMesh::Contains(Vector3 p) {
 }
 
 Vector3 NavMesh::ClosestPoint(Vector3 p, float margin) {
-    auto clamp = [margin](float v, float lo, float hi) {
-        if (hi - lo < 2.0f * margin) return (lo + hi) * 0.5f;
-        return Mathf::Clamp(v, lo + margin, hi - margin);
-    };
-    return Vector3(clamp(p.x, g_bounds.xMin(), g_bounds.xMax()), 0.0f,
-                   clamp(p.z, g_bounds.yMin(), g_bounds.yMax()));
+    return Inside(g_bounds, p.x, p.z, margin);
 }
 
 const std::vector<NavMeshAgent*>& NavMesh::agents() {
@@ -356,8 +345,9 @@ void NavMesh::Step(float deltaTime) {
     auto steerOne = [&b, deltaTime](int i) { Steer(b.slots[i], deltaTime); };
     Jobs::ScheduleParallel(static_cast<int>(b.slots.size()), kBatch, steerOne).Complete();
     Separate(b);
+    const Rect bounds = g_bounds;
     for (Slot& s : b.slots) {
-        Vector3 p = ClosestPoint(Vector3(s.x, 0.0f, s.z), s.radius);
+        Vector3 p = Inside(bounds, s.x, s.z, s.radius);
         NavMeshAgent& agent = *s.agent;
         agent.velocity_.x = s.vx;
         agent.velocity_.z = s.vz;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/math/quaternion.h"
@@ -9,15 +7,12 @@
 
 namespace engine {
 
-// The last turn worked out for an agent: the same facing, velocity and step (bit for bit) turn the same
-// way, and most agents walk straight for many steps.
+// The last upright facing an agent turned to and its heading angle (radians about the vertical): an
+// agent that still faces that way next step needs no angle worked out of its facing.
 struct NavTurnMemo {
-    std::array<std::uint32_t, 8> inputs{};
     Quaternion result;
-    bool valid = false;
-    // The heading angle (radians about the vertical) of an upright result.
     float heading = 0.0f;
-    bool hasHeading = false;
+    bool valid = false;
 };
 
 // How much an agent gives way to others. Every kind but NoObstacleAvoidance behaves the same here: the
