@@ -29,8 +29,7 @@ class JobState {
 
     std::mutex mutex;
     std::condition_variable finished;
-    bool done = false;
-    std::atomic<bool> doneFlag{false};  // done, readable without the lock
+    std::atomic<bool> done{false};  // set under mutex; also read without it
     std::shared_ptr<void> loop;          // its batches while a worker hands them out (under mutex)
     std::atomic<bool> hasLoop{false};
     std::vector<std::shared_ptr<JobState>> dependents;
@@ -119,7 +118,6 @@ void Finish(JobState& state) {
     {
         std::lock_guard lock(state.mutex);
         state.done = true;
-        state.doneFlag.store(true, std::memory_order_release);
         dependents.swap(state.dependents);
     }
     state.finished.notify_all();
@@ -144,6 +142,14 @@ void Run(JobState& state, bool parallel) {
                 state.loop = std::move(loop);
                 state.hasLoop = true;
             };
+            struct Unpublish {
+                JobState& state;
+                ~Unpublish() {
+                    std::lock_guard lock(state.mutex);
+                    state.hasLoop = false;
+                    state.loop.reset();
+                }
+            } unpublish{state};  // also when a batch throws
             Pool().ParallelFor(
                 runs,
                 [&](int r) {
@@ -153,9 +159,6 @@ void Run(JobState& state, bool parallel) {
                     for (int b = first; b < last; ++b) runBatch(b);
                 },
                 publish);
-            std::lock_guard lock(state.mutex);
-            state.hasLoop = false;
-            state.loop.reset();
         } else {
             for (int b = 0; b < batches; ++b) runBatch(b);
         }
@@ -200,7 +203,7 @@ void CompleteState(const std::shared_ptr<JobState>& state) {
     {
         bool helped = false;
         auto start = std::chrono::steady_clock::now();
-        for (int spins = 0; !state->doneFlag.load(std::memory_order_acquire); ++spins) {
+        for (int spins = 0; !state->done.load(); ++spins) {
             if (!helped && state->hasLoop.load()) {
                 std::shared_ptr<void> loop;
                 {
@@ -218,7 +221,7 @@ void CompleteState(const std::shared_ptr<JobState>& state) {
     }
     {
         std::unique_lock lock(state->mutex);
-        state->finished.wait(lock, [&] { return state->done; });
+        state->finished.wait(lock, [&] { return state->done.load(); });
     }
     if (state->completed) return;
     state->completed = true;
@@ -307,7 +310,7 @@ void JobHandle::Complete() {
 bool JobHandle::IsCompleted() const {
     if (!state_) return true;
     std::lock_guard lock(state_->mutex);
-    return state_->done;
+    return state_->done.load();
 }
 
 JobHandle JobHandle::CombineDependencies(std::initializer_list<JobHandle> handles) {

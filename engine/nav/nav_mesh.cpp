@@ -1,7 +1,6 @@
 #include "engine/nav/nav_mesh.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -76,10 +75,8 @@ struct Slot {
     NavTurnMemo memo;
 };
 
-// What the neighbour search reads of an agent, packed in grid order.
+// What the neighbour search reads of an agent besides its place and radius, in grid order.
 struct Packed {
-    float x, z;
-    float radius;
     float weight;
     InstanceId id;
     bool avoids;
@@ -217,7 +214,7 @@ void Separate(Scratch& b) {
     b.sortedRadius.resize(n);
     for (int k = 0; k < n; ++k) {
         const Slot& s = slots[b.order[k]];
-        b.packed[k] = Packed{s.x, s.z, s.radius, s.weight, s.id, s.avoids};
+        b.packed[k] = Packed{s.weight, s.id, s.avoids};
         b.sortedX[k] = s.x;
         b.sortedZ[k] = s.z;
         b.sortedRadius[k] = s.radius;
@@ -232,14 +229,15 @@ void Separate(Scratch& b) {
         const float* xs = b.sortedX.data();
         const float* zs = b.sortedZ.data();
         const float* rs = b.sortedRadius.data();
+        const float xi = xs[sorted], zi = zs[sorted], radius = rs[sorted];
         std::int64_t sumX = 0, sumZ = 0;
         int ci = b.cellOf[i] % cols, ri = b.cellOf[i] / cols;
         for (int r = std::max(0, ri - 1); r <= std::min(rows - 1, ri + 1); ++r) {
             int first = b.cellStart[r * cols + std::max(0, ci - 1)];
             int last = b.cellStart[r * cols + std::min(cols - 1, ci + 1) + 1];
             for (int k = first; k < last; ++k) {
-                float dx = si.x - xs[k], dz = si.z - zs[k];
-                float reach = si.radius + rs[k];
+                float dx = xi - xs[k], dz = zi - zs[k];
+                float reach = radius + rs[k];
                 float d2 = dx * dx + dz * dz;
                 if (!(d2 < reach * reach) || k == sorted) continue;
                 const Packed& sj = b.packed[k];
@@ -260,7 +258,7 @@ void Separate(Scratch& b) {
         }
         // A crowd pressing on one agent moves it at most its own radius per step.
         Vector3 push = Vector3::ClampMagnitude(Vector3(FromFixed(sumX), 0.0f, FromFixed(sumZ)),
-                                               std::max(si.radius, 1e-3f));
+                                               std::max(radius, 1e-3f));
         b.pushX[i] = push.x;
         b.pushZ[i] = push.z;
     };

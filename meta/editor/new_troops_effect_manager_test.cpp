@@ -14,14 +14,20 @@
 namespace Tovarin::editor_test {
 namespace {
 
-TEST(NewTroopsEffectManager, ThreeGrantsFlyTogetherOnlyWhenTheSetupPageOpens) {
-    EditorWorld world;
+// The manager with an effect template of a flying, glowing card.
+NewTroopsEffectManager* MakeEffects() {
     auto* effects = engine::GameObject::Create("NewTroopsEffects")->AddComponent<NewTroopsEffectManager>();
     effects->newTroopsEffectTemplate = engine::Template("NewTroopsEffect", [](engine::GameObject& object) {
         object.AddComponent<Ballistic>();
         object.AddComponent<engine::ParticleSystem>();
         object.AddComponent<NewTroopsEffect>();
     });
+    return effects;
+}
+
+TEST(NewTroopsEffectManager, ThreeGrantsFlyTogetherOnlyWhenTheSetupPageOpens) {
+    EditorWorld world;
+    NewTroopsEffectManager* effects = MakeEffects();
     world.game.Step();
     ArmyCell* first = world.game.ours.field->armyCells[0].get();
     ArmyCell* second = world.game.ours.field->armyCells[1].get();
@@ -61,12 +67,7 @@ TEST(NewTroopsEffectManager, ThreeGrantsFlyTogetherOnlyWhenTheSetupPageOpens) {
 // The page does not open again before the fight, so a squad bought on it must not wait hidden for that.
 TEST(NewTroopsEffectManager, AGrantOnTheOpenSetupPageArrivesAtOnce) {
     EditorWorld world;
-    auto* effects = engine::GameObject::Create("NewTroopsEffects")->AddComponent<NewTroopsEffectManager>();
-    effects->newTroopsEffectTemplate = engine::Template("NewTroopsEffect", [](engine::GameObject& object) {
-        object.AddComponent<Ballistic>();
-        object.AddComponent<engine::ParticleSystem>();
-        object.AddComponent<NewTroopsEffect>();
-    });
+    NewTroopsEffectManager* effects = MakeEffects();
     world.game.Step();
     UIStateController::State setup(NewTroopsEffectManager::kBattlePage, {});
     UIStateController::StateChanged.Invoke(&setup);
