@@ -1,9 +1,14 @@
 #include "battle/movement/navigation_system.h"
 
+#include "engine/core/prefetch.h"
 #include "engine/time/stopwatch.h"
 #include "frameworks/time/updatable_extensions.h"
 
 namespace Tovarin {
+
+namespace {
+constexpr int kAhead = 8;
+}  // namespace
 
 void NavigationSystem::Construct() {
     LifetimeBehaviour::Construct();
@@ -45,6 +50,10 @@ void NavigationSystem::OnUpdate() {
         }
         // Moved on first: a targeter that throws is skipped next frame instead of blocking the cycle.
         int index = iterator++;
+        // The targeters and agents lie scattered in memory: ask for the ones a few steps ahead early.
+        engine::PrefetchObject(targeters.AddressAt(index + kAhead), 2);
+        if (static_cast<size_t>(index + kAhead) < agents.size())
+            engine::PrefetchObject(agents[static_cast<size_t>(index + kAhead)].address());
         INavigationTargeter* targeter = targeters[index];
         engine::NavMeshAgent* agent = agents[static_cast<size_t>(index)].get();
         if (!targeter || !agent) continue;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/transform.h"
 #include "engine/jobs/jobs.h"
 #include "engine/jobs/native_array.h"
@@ -12,6 +13,9 @@
 namespace Tovarin {
 
 namespace {
+
+// How many characters ahead the per-frame loops prefetch.
+constexpr int kAhead = 8;
 
 engine::Ref<CharacterSystem>& registered() {
     static engine::Ref<CharacterSystem> instance;
@@ -152,9 +156,12 @@ void CharacterSystem::OnUpdate() {
     engine::NativeArray<engine::Vector3> velocities = syncVelocities.AsArray();
     std::span<const bool> existing = existingCharacters.AsSpan();
     std::span<engine::Vector3> gameplay = positions.AsSpan();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        // Characters lie scattered in memory: ask for the ones a few steps ahead early.
+        engine::PrefetchObject(characters.AddressAt(i + kAhead));
         if (existing[i])
             if (Character* character = characters[i]) gameplay[i] = character->Position();
+    }
 
     TransformSyncJob job{deltaTime, positions, velocities, previousPositions.AsArray(),
                          previousRotations.AsArray()};
@@ -163,6 +170,7 @@ void CharacterSystem::OnUpdate() {
     std::span<const engine::Vector3> synced = previousPositions.AsSpan();
     std::span<const engine::Vector3> measured = velocities.AsSpan();
     for (int i = 0; i < count; ++i) {
+        engine::PrefetchObject(characters.AddressAt(i + kAhead));
         if (!existing[i]) continue;
         Character* character = characters[i];
         if (!character) continue;

@@ -77,6 +77,8 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     // The id of the object this handle was made from (kept after the object is gone).
     InstanceId id() const { return id_; }
+    // Where the object is or was: for memory hints only, never to be dereferenced.
+    const void* address() const { return ptr_; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }

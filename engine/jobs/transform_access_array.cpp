@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/prefetch.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -25,8 +26,10 @@ void TransformAccess::WriteBack(Transform& t) const {
 }
 
 void detail::TransformSnapshot::WriteBack() const {
-    for (size_t k = 0; k < indexes.size(); ++k)
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        if (k + 8 < indexes.size()) PrefetchObject((*list)[static_cast<size_t>(indexes[k + 8])].address());
         if (Transform* t = (*list)[static_cast<size_t>(indexes[k])].get()) access[k].WriteBack(*t);
+    }
 }
 
 struct TransformAccessArray::Store final : detail::NativeAllocation {
@@ -102,6 +105,8 @@ detail::TransformSnapshot TransformAccessArray::TakeSnapshot() const {
     snapshot.indexes.reserve(list.size());
     snapshot.access.reserve(list.size());
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        // Transforms lie scattered in memory: ask for the ones a few steps ahead early.
+        if (static_cast<size_t>(i) + 8 < list.size()) PrefetchObject(list[static_cast<size_t>(i) + 8].address());
         Transform* t = list[i].get();
         if (!t) continue;
         snapshot.indexes.push_back(i);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "engine/core/prefetch.h"
 #include "engine/core/transform.h"
 #include "engine/jobs/jobs.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -84,6 +85,9 @@ struct Packed {
 
 // Agents per batch of the parallel parts of a step.
 constexpr int kBatch = 64;
+
+// How many agents ahead the main-thread loops prefetch.
+constexpr size_t kAhead = 16;
 
 // Reused across steps so a battle's frames do not allocate.
 struct Scratch {
@@ -315,7 +319,14 @@ void NavMesh::Step(float deltaTime) {
     b.slots.clear();
     // Scene objects are read here, on the main thread; the steering and the pushes below touch only the
     // slots and each agent's own motion, so they can be shared out.
-    for (NavMeshAgent* agent : List()) {
+    const std::vector<NavMeshAgent*>& agents = List();
+    const size_t count = agents.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Agents and their transforms lie scattered in memory and this loop waits on them: ask for the
+        // ones a few steps ahead early.
+        if (i + kAhead < count) PrefetchObject(agents[i + kAhead]);
+        if (i + kAhead / 2 < count) PrefetchObject(&agents[i + kAhead / 2]->transform());
+        NavMeshAgent* agent = agents[i];
         const Transform& t = agent->transform();
         Vector3 p = t.position();
         if (!Contains(p)) continue;  // off the mesh: stands still and blocks nobody
@@ -344,7 +355,10 @@ void NavMesh::Step(float deltaTime) {
     Jobs::ScheduleParallel(static_cast<int>(b.slots.size()), kBatch, steerOne).Complete();
     Separate(b);
     const Rect bounds = g_bounds;
-    for (Slot& s : b.slots) {
+    const size_t slotCount = b.slots.size();
+    for (size_t i = 0; i < slotCount; ++i) {
+        if (i + kAhead < slotCount) PrefetchObject(b.slots[i + kAhead].agent);
+        Slot& s = b.slots[i];
         Vector3 p = Inside(bounds, s.x, s.z, s.radius);
         NavMeshAgent& agent = *s.agent;
         agent.velocity_.x = s.vx;

@@ -1,6 +1,7 @@
 #include "frameworks/units/passive_system.h"
 
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/time/player.h"
 #include "frameworks/time/updatable_extensions.h"
 #include "frameworks/units/unit_framework_text.h"
@@ -96,6 +97,9 @@ void PassiveSystem::OnUpdate() {
     abilitiesList.assign(activeAbilities.items.begin(), activeAbilities.items.end());
     const size_t removalsBefore = activeAbilities.removals;
     for (size_t i = 0; i < abilitiesList.size(); ++i) {
+        // Abilities lie scattered in memory: ask for the ones a few steps ahead early (a hint only: the
+        // address is not read if the ability is gone by then).
+        if (i + 8 < abilitiesList.size()) engine::PrefetchObject(abilitiesList[i + 8], 2);
         IPassiveAbility* ability = abilitiesList[i];
         // Membership first: an ability disposed during the walk may be on its way out of memory. Until
         // something leaves the set, every entry of the copy is still in it.
