@@ -6,10 +6,6 @@
 
 namespace Tovarin {
 
-namespace {
-constexpr int kAhead = 8;
-}  // namespace
-
 void NavigationSystem::Construct() {
     LifetimeBehaviour::Construct();
     timeBudgetTicks = timeBudgetMs * kTicksPerMillisecond;
@@ -51,9 +47,9 @@ void NavigationSystem::OnUpdate() {
         // Moved on first: a targeter that throws is skipped next frame instead of blocking the cycle.
         int index = iterator++;
         // The targeters and agents lie scattered in memory: ask for the ones a few steps ahead early.
-        engine::PrefetchObject(targeters.AddressAt(index + kAhead), 2);
-        if (static_cast<size_t>(index + kAhead) < agents.size())
-            engine::PrefetchObject(agents[static_cast<size_t>(index + kAhead)].address());
+        engine::PrefetchObject(targeters.AddressAt(index + engine::kPrefetchAhead), 2);
+        if (static_cast<size_t>(index + engine::kPrefetchAhead) < agents.size())
+            engine::PrefetchObject(agents[static_cast<size_t>(index + engine::kPrefetchAhead)].address());
         INavigationTargeter* targeter = targeters[index];
         engine::NavMeshAgent* agent = agents[static_cast<size_t>(index)].get();
         if (!targeter || !agent) continue;

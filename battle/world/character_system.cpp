@@ -14,9 +14,6 @@ namespace Tovarin {
 
 namespace {
 
-// How many characters ahead the per-frame loops prefetch.
-constexpr int kAhead = 8;
-
 engine::Ref<CharacterSystem>& registered() {
     static engine::Ref<CharacterSystem> instance;
     return instance;
@@ -158,7 +155,7 @@ void CharacterSystem::OnUpdate() {
     std::span<engine::Vector3> gameplay = positions.AsSpan();
     for (int i = 0; i < count; ++i) {
         // Characters lie scattered in memory: ask for the ones a few steps ahead early.
-        engine::PrefetchObject(characters.AddressAt(i + kAhead));
+        engine::PrefetchObject(characters.AddressAt(i + engine::kPrefetchAhead));
         if (existing[i])
             if (Character* character = characters[i]) gameplay[i] = character->Position();
     }
@@ -170,7 +167,7 @@ void CharacterSystem::OnUpdate() {
     std::span<const engine::Vector3> synced = previousPositions.AsSpan();
     std::span<const engine::Vector3> measured = velocities.AsSpan();
     for (int i = 0; i < count; ++i) {
-        engine::PrefetchObject(characters.AddressAt(i + kAhead));
+        engine::PrefetchObject(characters.AddressAt(i + engine::kPrefetchAhead));
         if (!existing[i]) continue;
         Character* character = characters[i];
         if (!character) continue;

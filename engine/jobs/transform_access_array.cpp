@@ -27,7 +27,8 @@ void TransformAccess::WriteBack(Transform& t) const {
 
 void detail::TransformSnapshot::WriteBack() const {
     for (size_t k = 0; k < indexes.size(); ++k) {
-        if (k + 8 < indexes.size()) PrefetchObject((*list)[static_cast<size_t>(indexes[k + 8])].address());
+        if (k + kPrefetchAhead < indexes.size())
+            PrefetchObject((*list)[static_cast<size_t>(indexes[k + kPrefetchAhead])].address());
         if (Transform* t = (*list)[static_cast<size_t>(indexes[k])].get()) access[k].WriteBack(*t);
     }
 }
@@ -106,7 +107,8 @@ detail::TransformSnapshot TransformAccessArray::TakeSnapshot() const {
     snapshot.access.reserve(list.size());
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         // Transforms lie scattered in memory: ask for the ones a few steps ahead early.
-        if (static_cast<size_t>(i) + 8 < list.size()) PrefetchObject(list[static_cast<size_t>(i) + 8].address());
+        if (static_cast<size_t>(i) + kPrefetchAhead < list.size())
+            PrefetchObject(list[static_cast<size_t>(i) + kPrefetchAhead].address());
         Transform* t = list[i].get();
         if (!t) continue;
         snapshot.indexes.push_back(i);

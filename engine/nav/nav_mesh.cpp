@@ -86,8 +86,9 @@ struct Packed {
 // Agents per batch of the parallel parts of a step.
 constexpr int kBatch = 64;
 
-// How many agents ahead the main-thread loops prefetch.
-constexpr size_t kAhead = 16;
+// How many agents ahead the main-thread loops prefetch: twice the usual distance, since an agent's
+// transform is found only through the agent.
+constexpr size_t kAhead = 2 * kPrefetchAhead;
 
 // Reused across steps so a battle's frames do not allocate.
 struct Scratch {

@@ -99,7 +99,8 @@ void PassiveSystem::OnUpdate() {
     for (size_t i = 0; i < abilitiesList.size(); ++i) {
         // Abilities lie scattered in memory: ask for the ones a few steps ahead early (a hint only: the
         // address is not read if the ability is gone by then).
-        if (i + 8 < abilitiesList.size()) engine::PrefetchObject(abilitiesList[i + 8], 2);
+        if (i + engine::kPrefetchAhead < abilitiesList.size())
+            engine::PrefetchObject(abilitiesList[i + engine::kPrefetchAhead], 2);
         IPassiveAbility* ability = abilitiesList[i];
         // Membership first: an ability disposed during the walk may be on its way out of memory. Until
         // something leaves the set, every entry of the copy is still in it.
