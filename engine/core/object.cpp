@@ -17,8 +17,10 @@ InstanceId g_nextId = 0;
 // of handles a frame: blocks handed out side by side from chunks keep those reads in few cache lines.
 class LifeBlocks {
   public:
+    // The block size is the first one asked for (there is one block type).
     void* Take(std::size_t size) {
         std::lock_guard lock(mutex_);
+        if (size_ == 0) size_ = size;
         if (size != size_) return ::operator new(size);  // never expected: one block type only
         if (!free_) Grow();
         Free* block = free_;
@@ -26,19 +28,14 @@ class LifeBlocks {
         return block;
     }
     void Give(void* p, std::size_t size) {
+        std::lock_guard lock(mutex_);
         if (size != size_) {
             ::operator delete(p);
             return;
         }
-        std::lock_guard lock(mutex_);
         auto* block = static_cast<Free*>(p);
         block->next = free_;
         free_ = block;
-    }
-    // The block size is the first one asked for (there is one block type).
-    void SetSize(std::size_t size) {
-        std::lock_guard lock(mutex_);
-        if (size_ == 0) size_ = size;
     }
 
   private:
@@ -77,7 +74,6 @@ struct LifeAllocator {
     LifeAllocator(const LifeAllocator<U>&) {}  // NOLINT: rebinding
     T* allocate(std::size_t n) {
         std::size_t size = n * sizeof(T);
-        if (n == 1) Blocks().SetSize(size);
         return static_cast<T*>(n == 1 ? Blocks().Take(size) : ::operator new(size));
     }
     void deallocate(T* p, std::size_t n) {
