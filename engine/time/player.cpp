@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -25,6 +26,11 @@ void Guarded(F&& f) {
 
 Player* Player::Current() { return g_current; }
 
+size_t detail::NextServiceIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Player::Player(PlayerOptions options) : options_(options), scenes_(options.framesToLoadScene) {
     if (g_current) throw std::logic_error("only one Player may run at a time");
     g_current = this;
@@ -40,6 +46,7 @@ Player::~Player() {
     scenes_.DestroyAll();
     routines_.StopEverything();
     hooks_.clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
     services_.clear();
     g_current = nullptr;
 }

@@ -2,9 +2,8 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
-#include <typeindex>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -12,6 +11,17 @@
 #include "engine/routines/routine_scheduler.h"
 
 namespace engine {
+
+namespace detail {
+// A small dense number per type, so a service lookup is an index, not a search. Type information
+// only: the services themselves live in their Player.
+size_t NextServiceIndex();
+template <class T>
+size_t ServiceIndex() {
+    static const size_t index = NextServiceIndex();
+    return index;
+}
+}  // namespace detail
 
 // Points of the frame where platform systems (input, network, state graphs, tweens, navigation) run.
 enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
@@ -55,14 +65,31 @@ public:
     // Called when the Player shuts down, before objects are freed (platform singletons reset here).
     void AddShutdownHook(std::function<void()> hook);
 
-    // A platform system that lives exactly as long as this Player: made on first use (constructed with
-    // the Player, where it adds its hooks) and freed after the Player's objects are gone.
+    // A platform system or a piece of game state that lives exactly as long as this Player: made on
+    // first use (constructed with the Player where T takes one, so it can add its hooks; else
+    // default-constructed) and freed, newest first, after the Player's objects are gone.
     template <class T>
     T& Service() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        if (it == services_.end())
-            it = services_.emplace(std::type_index(typeid(T)), std::make_shared<T>(*this)).first;
-        return *static_cast<T*>(it->second.get());
+        const size_t index = detail::ServiceIndex<T>();
+        if (index < services_.size() && services_[index]) return *static_cast<T*>(services_[index].get());
+        std::shared_ptr<void> made;
+        if constexpr (std::is_constructible_v<T, Player&>)
+            made = std::make_shared<T>(*this);
+        else
+            made = std::make_shared<T>();
+        // Making T may have made other services and grown the table meanwhile.
+        if (index >= services_.size()) services_.resize(index + 1);
+        if (!services_[index]) {
+            services_[index] = std::move(made);
+            serviceOrder_.push_back(index);
+        }
+        return *static_cast<T*>(services_[index].get());
+    }
+    // The service if this Player made it, else null; makes nothing.
+    template <class T>
+    T* FindService() const {
+        const size_t index = detail::ServiceIndex<T>();
+        return index < services_.size() ? static_cast<T*>(services_[index].get()) : nullptr;
     }
 
     // Internals used by the object model.
@@ -128,7 +155,9 @@ private:
     };
     std::vector<Hook> hooks_;
     std::vector<std::function<void()>> shutdownHooks_;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
+    // Indexed by detail::ServiceIndex; serviceOrder_ keeps the order they were made in.
+    std::vector<std::shared_ptr<void>> services_;
+    std::vector<size_t> serviceOrder_;
     int nextHookId_ = 1;
     double fixedAccumulator_ = 0;
     bool quit_ = false;

@@ -1,4 +1,5 @@
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,39 @@ TEST(PlayerTest, DisabledDeactivatedAndDestroyedBehavioursAreSkipped) {
     b->set_enabled(true);
     player.Step(0.02f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update", "d.Update"}));
+}
+
+// Per-game state: each Player starts with its own, and it is gone with the Player.
+struct Counter {
+    int value = 0;
+};
+struct Built {
+    explicit Built(Player& p) : owner(&p) {}
+    Player* owner;
+};
+class Manager : public Behaviour {};
+
+TEST(PlayerTest, ServicesAndRegisteredInstancesBelongToOnePlayer) {
+    EXPECT_EQ(PerPlayer<Counter>(), nullptr);
+    EXPECT_EQ(PlayerRegistry<Manager>::Get(), nullptr);
+    {
+        Player first;
+        PerPlayer<Counter>()->value = 5;
+        EXPECT_EQ(first.Service<Built>().owner, &first);
+        auto* manager = GameObject::Create("m")->AddComponent<Manager>();
+        PlayerRegistry<Manager>::Set(manager);
+        EXPECT_EQ(PlayerRegistry<Manager>::Get(), manager);
+        PlayerRegistry<Manager>::Forget(nullptr);  // not the registered one: kept
+        EXPECT_EQ(PlayerRegistry<Manager>::Get(), manager);
+    }
+    Player second;
+    EXPECT_EQ(second.FindService<Counter>(), nullptr);
+    EXPECT_EQ(PerPlayer<Counter>()->value, 0);
+    EXPECT_EQ(PlayerRegistry<Manager>::Get(), nullptr);
+    auto* manager = GameObject::Create("m")->AddComponent<Manager>();
+    PlayerRegistry<Manager>::Set(manager);
+    DestroyImmediate(&manager->gameObject());
+    EXPECT_EQ(PlayerRegistry<Manager>::Get(), nullptr);
 }
 
 }  // namespace
