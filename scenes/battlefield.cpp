@@ -39,7 +39,7 @@ constexpr float kCellHeight = 0.2f;
 CharactersGroupPtr RequireSide(const ArmyContent& army, const char* name) {
     CharactersGroupPtr side = army.FindSide(name);
     if (!side)
-        throw ArmyContentError(std::string(ArmyContent::kSidesFile) + ": sides: no side named \"" + name +
+        throw engine::ContentError(std::string(ArmyContent::kSidesFile) + ": sides: no side named \"" + name +
                                "\"");
     return side;
 }
@@ -112,7 +112,7 @@ Battlefield BuildBattlefield(const ArmyContent& army, const AnimationContent& an
     field.enemySide = RequireSide(army, "Enemy");
     std::shared_ptr<const CharacterAnimationType> winAnimation = animations.FindType(options.winAnimation);
     if (!winAnimation)
-        throw AnimationContentError("animations.json: types: no animation kind named \"" +
+        throw engine::ContentError("animations.json: types: no animation kind named \"" +
                                     options.winAnimation + "\"");
 
     // The registry first: every character registers with it as it initializes.

@@ -74,8 +74,8 @@ struct Battlefield {
 // Builds the battle systems (character registry over the sides "Player" and "Enemy", target search, area
 // damage, projectiles, navigation), the war manager (those sides, the win animation; no clips) and the
 // two team units with their fields, in the active scene, in that order. The lifecycle types must already
-// be registered and the unit templates built (LoadArmy). Throws ArmyContentError when the content lacks
-// a side and AnimationContentError when it lacks the win animation.
+// be registered and the unit templates built (LoadArmy). Throws engine::ContentError when the content lacks
+// a side and engine::ContentError when it lacks the win animation.
 Battlefield BuildBattlefield(const ArmyContent& army, const AnimationContent& animations,
                              const BattlefieldOptions& options = {});
 

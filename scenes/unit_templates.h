@@ -20,7 +20,7 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
 void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations);
 
 // The game's army content with every template built and every type localized on `table` (throws
-// ArmyContentError or AnimationContentError on bad content).
+// engine::ContentError or engine::ContentError on bad content).
 ArmyContent LoadArmy(const AnimationContent& animations, engine::Localization& table);
 
 }  // namespace Tovarin

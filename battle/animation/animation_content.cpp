@@ -20,7 +20,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-class Reader : public engine::ContentReader<AnimationContentError> {
+class Reader : public engine::ContentReader {
   public:
     using ContentReader::ContentReader;
 
@@ -102,7 +102,7 @@ AnimationContent AnimationContent::Parse(std::string_view text, const std::strin
                                          const std::filesystem::path& folder) {
     Reader r(source);
     Json root = r.ParseDocument(text);
-    if (!root.is_object()) throw AnimationContentError(source + ": must be a JSON object");
+    if (!root.is_object()) throw engine::ContentError(source + ": must be a JSON object");
     r.OnlyKeys(root, "", {"types", "models", "atlas"});
 
     AnimationContent content;
@@ -228,12 +228,12 @@ const AnimationContent::Model* AnimationContent::FindModel(std::string_view name
 
 std::shared_ptr<const CharacterAnimationType> AnimationContent::Type(std::string_view name) const {
     if (auto type = FindType(name)) return type;
-    throw AnimationContentError(source_ + ": types: no kind \"" + std::string(name) + "\"");
+    throw engine::ContentError(source_ + ": types: no kind \"" + std::string(name) + "\"");
 }
 
 const AnimationContent::Model& AnimationContent::GetModel(std::string_view name) const {
     if (const Model* model = FindModel(name)) return *model;
-    throw AnimationContentError(source_ + ": models: no model \"" + std::string(name) + "\"");
+    throw engine::ContentError(source_ + ": models: no model \"" + std::string(name) + "\"");
 }
 
 void AnimationContent::SetUpAnimator(AnimatorAbility& animator, std::string_view model) const {

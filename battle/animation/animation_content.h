@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/json/content_reader.h"
 
 #include "battle/animation/animations_atlas.h"
 #include "battle/animation/animator_ability.h"
@@ -14,16 +15,10 @@
 
 namespace Tovarin {
 
-// A fault in the animation content: "<file>: <field>: <message>".
-class AnimationContentError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The authored animation assets, from content/animation/animations.json: the animation kinds, each
 // model's animations (the list an AnimatorAbility of that model gets, base animation first) and the
 // atlas description with its image. The file is checked whole at load; the first fault throws
-// AnimationContentError naming the file and the field. Format: battle/animation/README.md.
+// engine::ContentError naming the file and the field. Format: battle/animation/README.md.
 class AnimationContent {
   public:
     struct Model {
@@ -52,7 +47,7 @@ class AnimationContent {
     // Null when there is none.
     std::shared_ptr<const CharacterAnimationType> FindType(std::string_view name) const;
     const Model* FindModel(std::string_view name) const;
-    // The same, for code that cannot go on without it: throws AnimationContentError naming the file and
+    // The same, for code that cannot go on without it: throws engine::ContentError naming the file and
     // "types" or "models".
     std::shared_ptr<const CharacterAnimationType> Type(std::string_view name) const;
     const Model& GetModel(std::string_view name) const;

@@ -11,7 +11,7 @@ namespace animation_test {
 namespace {
 
 using Tovarin::AnimationContent;
-using Tovarin::AnimationContentError;
+using engine::ContentError;
 
 std::filesystem::path SampleFolder() {
     return AnimationContent::ContentRoot() / "animation";
@@ -21,7 +21,7 @@ std::string ParseError(const std::string& text) {
     engine::CapturingLogSink sink;  // the file layer logs what it cannot read
     try {
         AnimationContent::Parse(text, "animations.json", SampleFolder());
-    } catch (const AnimationContentError& e) {
+    } catch (const engine::ContentError& e) {
         return e.what();
     }
     return "no error";
@@ -73,7 +73,7 @@ TEST(AnimationContentTest, TheSampleLoadsWithItsModelsAndAtlas) {
 
     EXPECT_EQ(content.FindModel("Archer"), nullptr);
     EXPECT_EQ(content.FindType("Walk"), nullptr);
-    EXPECT_THROW(content.GetModel("Archer"), AnimationContentError);
+    EXPECT_THROW(content.GetModel("Archer"), engine::ContentError);
 }
 
 TEST(AnimationContentTest, FaultsNameTheFileAndTheField) {
@@ -145,13 +145,13 @@ TEST(AnimationContentTest, AMissingFileIsNamed) {
         {
             try {
                 AnimationContent::LoadFile(SampleFolder() / "nothing.json");
-            } catch (const AnimationContentError& e) {
+            } catch (const engine::ContentError& e) {
                 EXPECT_EQ(std::string(e.what()),
                           (SampleFolder() / "nothing.json").string() + ": cannot be read");
                 throw;
             }
         },
-        AnimationContentError);
+        engine::ContentError);
 }
 
 class AnimationContentInGameTest : public ::testing::Test, public AnimationFixture {};

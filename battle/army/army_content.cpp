@@ -13,7 +13,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-class Reader : public engine::ContentReader<ArmyContentError> {
+class Reader : public engine::ContentReader {
   public:
     using ContentReader::ContentReader;
 

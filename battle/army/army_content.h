@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/json/content_reader.h"
 
 #include "battle/army/squad_info.h"
 #include "battle/world/characters_group.h"
@@ -18,15 +19,9 @@ namespace Tovarin {
 
 class AnimationContent;
 
-// A fault in the army content: "<file>: <field>: <message>".
-class ArmyContentError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The authored army: the sides and every troop and hero type, from the files of content/army/
 // ("sides.json", "troops.json", "heroes.json"). Everything is checked at load; the first fault throws
-// ArmyContentError naming the file and the field. Format: battle/army/README.md.
+// engine::ContentError naming the file and the field. Format: battle/army/README.md.
 class ArmyContent {
   public:
     enum class AttackKind { Melee, Arrow, Bomb };

@@ -169,7 +169,7 @@ TEST_F(BrokenArmyContentTest, EachFaultNamesTheFileAndTheField) {
         try {
             ArmyContent::LoadFolder(folder, animations);
             ADD_FAILURE() << "loaded despite: " << expected;
-        } catch (const ArmyContentError& e) {
+        } catch (const engine::ContentError& e) {
             EXPECT_EQ(std::string(e.what()), expected);
         }
     }
@@ -182,7 +182,7 @@ TEST_F(BrokenArmyContentTest, AMissingFileIsNamed) {
     try {
         ArmyContent::LoadFolder(folder, animations);
         ADD_FAILURE() << "loaded without heroes";
-    } catch (const ArmyContentError& e) {
+    } catch (const engine::ContentError& e) {
         EXPECT_EQ(std::string(e.what()), (folder / ArmyContent::kHeroesFile).string() + ": cannot be read");
     }
 }

@@ -14,7 +14,7 @@ namespace Tovarin {
 
 namespace {
 
-using Reader = engine::ContentReader<GameStylesContentError>;
+using Reader = engine::ContentReader;
 using Json = Reader::Json;
 
 class StylesParser {

@@ -1,28 +1,22 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "battle/styles/game_style.h"
 #include "engine/core/template.h"
+#include "engine/json/content_reader.h"
 
 namespace Tovarin {
 
 class AnimationContent;
 class ArmyContent;
 
-// A fault in the styles content: "<file>: <field>: <message>".
-class GameStylesContentError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The authored styles, from content/styles/styles.json: per style, the army style of each side (a model
 // of content/animation for each troop or hero type). Checked whole at load; the first fault throws
-// GameStylesContentError naming the file and the field. Format: battle/styles/README.md.
+// engine::ContentError naming the file and the field. Format: battle/styles/README.md.
 class GameStylesContent {
   public:
     // <content>/styles/styles.json

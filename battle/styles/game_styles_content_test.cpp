@@ -19,7 +19,7 @@ struct Loaded {
 std::string ErrorOf(const std::string& text, const Loaded& loaded) {
     try {
         GameStylesContent::Parse(text, "styles.json", loaded.animations, loaded.army);
-    } catch (const GameStylesContentError& e) {
+    } catch (const engine::ContentError& e) {
         return e.what();
     }
     return "no error";

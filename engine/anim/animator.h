@@ -40,7 +40,7 @@ class Animator : public Behaviour {
     ~Animator() override;
 
     // Validates the graph and makes this animator's behaviours from its specs through `registry`
-    // (throws StateGraphLoadError). Resets the state and the triggers; behaviours added by code before
+    // (throws ContentError). Resets the state and the triggers; behaviours added by code before
     // are dropped. Not allowed from this animator's own behaviours.
     void SetGraph(std::shared_ptr<const StateGraph> graph,
                   const StateBehaviourRegistry& registry = StateBehaviourRegistry::Instance());

@@ -322,7 +322,7 @@ TEST_F(AnimatorTest, AuthoredBehavioursAreMadeByTheRegistryPerAnimator) {
         try {
             animator->SetGraph(bad, registry);
             ADD_FAILURE() << "expected an error";
-        } catch (const StateGraphLoadError& e) {
+        } catch (const ContentError& e) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
         EXPECT_EQ(animator->graph(), graph) << "a failed SetGraph keeps the running graph";

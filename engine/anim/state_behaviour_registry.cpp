@@ -30,18 +30,18 @@ std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::Create(const Stat
         "states[" + std::to_string(stateIndex) + "].behaviours[" + std::to_string(behaviourIndex) + "]";
     auto it = factories_.find(behaviour.type);
     if (it == factories_.end())
-        throw StateGraphLoadError(where + ": " + path + ".type: unknown behaviour type \"" + behaviour.type +
+        throw ContentError(where + ": " + path + ".type: unknown behaviour type \"" + behaviour.type +
                                   "\"");
     std::unique_ptr<StateMachineBehaviour> made;
     try {
         made = it->second(behaviour.fields);
-    } catch (const StateGraphLoadError&) {
+    } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {
-        throw StateGraphLoadError(where + ": " + path + ": " + e.what());
+        throw ContentError(where + ": " + path + ": " + e.what());
     }
     if (!made)
-        throw StateGraphLoadError(where + ": " + path + ": the factory of \"" + behaviour.type +
+        throw ContentError(where + ": " + path + ": the factory of \"" + behaviour.type +
                                   "\" made nothing");
     return made;
 }

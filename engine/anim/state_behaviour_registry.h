@@ -33,7 +33,7 @@ class StateBehaviourRegistry {
     void Unregister(std::string_view type);
     bool Contains(std::string_view type) const;
 
-    // Throws StateGraphLoadError naming the graph's source and "states[i].behaviours[j]" for an unknown
+    // Throws ContentError naming the graph's source and "states[i].behaviours[j]" for an unknown
     // type or fields the factory rejects.
     std::unique_ptr<StateMachineBehaviour> Create(const StateGraph& graph, size_t stateIndex,
                                                   size_t behaviourIndex) const;

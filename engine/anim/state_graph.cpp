@@ -25,7 +25,7 @@ class Reader {
     [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
         std::string where = graph_.source().empty() ? graph_.name() : graph_.source();
         if (where.empty()) where = "(state graph)";
-        throw StateGraphLoadError(where + ": " + (field.empty() ? "" : field + ": ") + message);
+        throw ContentError(where + ": " + (field.empty() ? "" : field + ": ") + message);
     }
 
     void OnlyFields(const nlohmann::json& object, const std::string& path,
@@ -86,7 +86,7 @@ StateGraph::StateGraph(std::string name, std::string source)
 
 StateGraph StateGraph::LoadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw StateGraphLoadError(file.string() + ": cannot be read");
+    if (!in) throw ContentError(file.string() + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), file.string(), file.stem().string());

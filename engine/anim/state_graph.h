@@ -2,19 +2,13 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace engine {
+#include "engine/json/content_reader.h"
 
-// A state graph that is malformed. The text names the source file and the field: "main.json:
-// transitions[2].to: unknown state \"Shop\"".
-class StateGraphLoadError : public std::runtime_error {
-  public:
-    explicit StateGraphLoadError(const std::string& what) : std::runtime_error(what) {}
-};
+namespace engine {
 
 // A behaviour authored on a state: its type name and the rest of its JSON object as fields. Instances are
 // made per animator through a StateBehaviourRegistry.
@@ -47,7 +41,7 @@ class StateGraph {
     // `source` names the graph in error messages (the file for loaded graphs).
     explicit StateGraph(std::string name, std::string source = {});
 
-    // Reads and validates a graph file; throws StateGraphLoadError naming the file and the field.
+    // Reads and validates a graph file; throws ContentError naming the file and the field.
     static StateGraph LoadFile(const std::filesystem::path& file);
     // Parses and validates JSON text; `source` names it in errors. `defaultName` is used when the JSON
     // gives no "name".
@@ -62,7 +56,7 @@ class StateGraph {
     StateGraph& AddAnyStateTransition(std::string trigger, std::string to, bool canTransitionToSelf = false);
     StateGraph& SetDefaultState(std::string name);
 
-    // Throws StateGraphLoadError on the first fault: no states, empty or duplicate names, a missing or
+    // Throws ContentError on the first fault: no states, empty or duplicate names, a missing or
     // unknown default state, a transition naming an unknown state or trigger.
     void Validate() const;
 

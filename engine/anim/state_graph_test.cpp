@@ -45,7 +45,7 @@ TEST_P(StateGraphErrorTest, NamesFileAndField) {
     try {
         StateGraph::Parse(GetParam().json, "screens/main.json");
         FAIL() << "expected an error";
-    } catch (const StateGraphLoadError& e) {
+    } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()), GetParam().error);
     }
 }
@@ -86,7 +86,7 @@ TEST(StateGraphTest, TornJsonIsReportedWithTheFile) {
     try {
         StateGraph::Parse(R"({"defaultState": )", "screens/main.json");
         FAIL() << "expected an error";
-    } catch (const StateGraphLoadError& e) {
+    } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("screens/main.json: invalid JSON: ", 0), 0u) << e.what();
     }
 }
@@ -104,13 +104,13 @@ TEST(StateGraphTest, LoadFileNamesTheFileAndDefaultsTheNameToItsStem) {
         {
             try {
                 StateGraph::LoadFile(bad);
-            } catch (const StateGraphLoadError& e) {
+            } catch (const ContentError& e) {
                 EXPECT_EQ(std::string(e.what()), bad.string() + ": defaultState: unknown state \"Z\"");
                 throw;
             }
         },
-        StateGraphLoadError);
-    EXPECT_THROW(StateGraph::LoadFile(dir / "missing.json"), StateGraphLoadError);
+        ContentError);
+    EXPECT_THROW(StateGraph::LoadFile(dir / "missing.json"), ContentError);
     std::filesystem::remove_all(dir);
 }
 
@@ -121,7 +121,7 @@ TEST(StateGraphTest, CodeBuiltGraphIsValidatedWithTheSameFields) {
     try {
         g.Validate();
         FAIL() << "expected an error";
-    } catch (const StateGraphLoadError& e) {
+    } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()), "Tabs: anyStateTransitions[0].to: unknown state \"Nowhere\"");
     }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -24,9 +25,16 @@ inline std::filesystem::path ContentRoot() {
     return std::filesystem::path(TOVARIN_SOURCE_DIR) / "content";
 }
 
-// Strict reading of an authored JSON file: every fault throws `Error` with "<file>: <field>: <message>".
-template <class Error>
+// A fault in authored content or a strictly read data file: "<file>: <field>: <message>".
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Strict reading of an authored JSON file: every fault throws ContentError with "<file>: <field>: <message>".
 class ContentReader {
+    using Error = ContentError;
+
 public:
     using Json = nlohmann::json;
 

@@ -22,7 +22,7 @@ std::string Quote(std::string_view s) {
 }
 
 [[noreturn]] void Fail(const std::string& source, const std::string& field, const std::string& message) {
-    throw LocalizationLoadError(source + ": " + (field.empty() ? "" : field + ": ") + message);
+    throw ContentError(source + ": " + (field.empty() ? "" : field + ": ") + message);
 }
 
 }  // namespace

@@ -3,21 +3,15 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/json/content_reader.h"
 
 namespace engine {
-
-// A text table that is malformed: "<file>: <field>: <message>".
-class LocalizationLoadError : public std::runtime_error {
-  public:
-    explicit LocalizationLoadError(const std::string& what) : std::runtime_error(what) {}
-};
 
 // Values for named placeholders: {{"currencyName", "Coins"}} fills "{currencyName}".
 using LocalizationParameters = std::vector<std::pair<std::string, std::string>>;
@@ -42,7 +36,7 @@ class Localization {
     Localization(const Localization&) = delete;
     Localization& operator=(const Localization&) = delete;
 
-    // The game's table, loaded from the content folder on first use (throws LocalizationLoadError).
+    // The game's table, loaded from the content folder on first use (throws ContentError).
     static Localization& Instance();
     // Where content lives; changing it reloads an instance that has already loaded.
     static void SetContentRoot(std::filesystem::path root);

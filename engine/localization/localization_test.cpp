@@ -133,14 +133,14 @@ TEST(LocalizationTest, BadTablesNameTheFileAndTheField) {
         try {
             loc.LoadJson(c.json, "x.json", "en");
             ADD_FAILURE() << "expected an error for " << c.json;
-        } catch (const LocalizationLoadError& e) {
+        } catch (const ContentError& e) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
         EXPECT_EQ(loc.GetText("Back_Button_Name"), "Back") << "a bad file adds nothing";
     }
     Localization loc;
-    EXPECT_THROW(loc.LoadJson("{\"A\": ", "torn.json", "en"), LocalizationLoadError);
-    EXPECT_THROW(loc.LoadFolder("/nonexistent/localization"), LocalizationLoadError);
+    EXPECT_THROW(loc.LoadJson("{\"A\": ", "torn.json", "en"), ContentError);
+    EXPECT_THROW(loc.LoadFolder("/nonexistent/localization"), ContentError);
 }
 
 TEST(LocalizationTest, TheGameTableComesFromTheContentFolder) {

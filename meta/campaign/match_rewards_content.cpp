@@ -10,7 +10,7 @@ namespace Tovarin {
 namespace {
 
 using Json = nlohmann::json;
-using Reader = engine::ContentReader<MatchRewardsContentError>;
+using Reader = engine::ContentReader;
 
 constexpr std::array<std::pair<std::string_view, UniqueMatchReward>, 6> kRewardNames{{
     {"None", UniqueMatchReward::None},

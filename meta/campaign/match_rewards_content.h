@@ -2,24 +2,18 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/json/content_reader.h"
 #include "engine/math/animation_curve.h"
 #include "meta/campaign/match_rewards_manager.h"
 
 namespace Tovarin {
 
-// A fault in the match rewards content: "<file>: <field>: <message>".
-class MatchRewardsContentError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The authored special-reward schedule, its pictures and the money curve (content/campaign/
-// match_rewards.json). Everything is checked at load; the first fault throws MatchRewardsContentError.
+// match_rewards.json). Everything is checked at load; the first fault throws engine::ContentError.
 //
 // {"matchRewardsList": ["TroopsChest", "Money", ...],          // reward kind names, "None" allowed
 //  "rewardSprites": [{"reward": "Money", "sprite": "Icon_Reward_Money"}, ...],   // one per kind

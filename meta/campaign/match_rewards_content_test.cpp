@@ -95,7 +95,7 @@ TEST_F(BrokenMatchRewardsTest, ABrokenCopyFailsNamingTheFileAndTheField) {
         try {
             MatchRewardsContent::LoadFile(file);
             ADD_FAILURE() << "loaded";
-        } catch (const MatchRewardsContentError& e) {
+        } catch (const engine::ContentError& e) {
             EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.error);
         }
     }
@@ -108,18 +108,18 @@ TEST_F(BrokenMatchRewardsTest, AFileThatIsNotJsonOrIsMissingFails) {
         {
             try {
                 MatchRewardsContent::LoadFile(file);
-            } catch (const MatchRewardsContentError& e) {
+            } catch (const engine::ContentError& e) {
                 EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": not valid JSON (", 0), 0u)
                     << e.what();
                 throw;
             }
         },
-        MatchRewardsContentError);
+        engine::ContentError);
     const std::filesystem::path missing = folder / "missing.json";
     try {
         MatchRewardsContent::LoadFile(missing);
         ADD_FAILURE() << "loaded";
-    } catch (const MatchRewardsContentError& e) {
+    } catch (const engine::ContentError& e) {
         EXPECT_EQ(std::string(e.what()), missing.string() + ": cannot be read");
     }
 }

@@ -8,7 +8,7 @@ namespace Tovarin {
 namespace {
 
 using Json = nlohmann::json;
-using Reader = engine::ContentReader<CardsContentError>;
+using Reader = engine::ContentReader;
 
 // Rarities of the army content run from 0 to 3.
 constexpr int kMaxRarities = 4;

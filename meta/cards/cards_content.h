@@ -1,10 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/json/content_reader.h"
 
 #include "battle/army/squad_info.h"
 #include "meta/cards/card.h"
@@ -14,14 +15,8 @@ namespace Tovarin {
 
 class CardsManager;
 
-// A fault in the cards content: "<file>: <field>: <message>".
-class CardsContentError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The authored card kinds, box cards, upgrade-only heroes and rarity display table
-// (content/cards/cards.json). Everything is checked at load; the first fault throws CardsContentError.
+// (content/cards/cards.json). Everything is checked at load; the first fault throws engine::ContentError.
 //
 // {"cards": [{"type": "Troops", "level": 0, "price": 15000, "rareChance": [100, 30, 10, 2]}, ...],
 //                                  // at least one; type "Troops" or "Hero"; level 0..99; price 0 or more;
@@ -48,7 +43,7 @@ struct CardsContent {
     // `source` names the text in errors.
     static CardsContent Parse(std::string_view text, const std::string& source);
 
-    // The upgrade-only heroes among the hero types; an unknown name throws CardsContentError naming the
+    // The upgrade-only heroes among the hero types; an unknown name throws engine::ContentError naming the
     // field.
     std::vector<SquadInfoPtr> ResolveUpgradeOnlyHeroes(const std::vector<SquadInfoPtr>& heroInfos) const;
 

@@ -58,7 +58,7 @@ TEST(CardsContent, BrokenCopiesFailNamingTheField) {
         try {
             CardsContent::Parse(text, "cards.json");
             ADD_FAILURE() << "no error";
-        } catch (const CardsContentError& e) {
+        } catch (const engine::ContentError& e) {
             EXPECT_STREQ(e.what(), c.error);
         }
     }
@@ -71,7 +71,7 @@ TEST(CardsContent, AnUnknownUpgradeOnlyHeroIsNamed) {
     try {
         content.ResolveUpgradeOnlyHeroes({std::make_shared<SquadInfo>("Wizard")});
         ADD_FAILURE() << "no error";
-    } catch (const CardsContentError& e) {
+    } catch (const engine::ContentError& e) {
         EXPECT_STREQ(e.what(), "cards.json: upgradeOnlyHeroes[0]: no hero type \"Nobody\"");
     }
 }

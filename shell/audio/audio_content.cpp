@@ -21,7 +21,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-class Reader : public engine::ContentReader<AudioContentError> {
+class Reader : public engine::ContentReader {
   public:
     using ContentReader::ContentReader;
 
@@ -66,7 +66,7 @@ AudioContent AudioContent::LoadFile(const std::filesystem::path& file) {
 AudioContent AudioContent::Parse(std::string_view text, const std::string& source) {
     Reader r(source);
     Json root = r.ParseDocument(text);
-    if (!root.is_object()) throw AudioContentError(source + ": must be a JSON object");
+    if (!root.is_object()) throw engine::ContentError(source + ": must be a JSON object");
     r.OnlyKeys(root, "", {"mixer", "clips", "groups", "music"});
 
     AudioContent content;
@@ -192,17 +192,17 @@ AudioClipPtr AudioContent::FindMusic(std::string_view role) const {
 
 AudioClipPtr AudioContent::Clip(std::string_view id) const {
     if (AudioClipPtr clip = FindClip(id)) return clip;
-    throw AudioContentError(source_ + ": clips: no clip \"" + std::string(id) + "\"");
+    throw engine::ContentError(source_ + ": clips: no clip \"" + std::string(id) + "\"");
 }
 
 AudioClipsGroupPtr AudioContent::Group(std::string_view name) const {
     if (AudioClipsGroupPtr group = FindGroup(name)) return group;
-    throw AudioContentError(source_ + ": groups: no group \"" + std::string(name) + "\"");
+    throw engine::ContentError(source_ + ": groups: no group \"" + std::string(name) + "\"");
 }
 
 AudioClipPtr AudioContent::Music(std::string_view role) const {
     if (AudioClipPtr clip = FindMusic(role)) return clip;
-    throw AudioContentError(source_ + ": music." + std::string(role) + ": missing");
+    throw engine::ContentError(source_ + ": music." + std::string(role) + ": missing");
 }
 
 std::shared_ptr<engine::AudioMixer> AudioContent::MakeMixer() const {

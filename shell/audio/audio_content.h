@@ -3,25 +3,19 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/json/content_reader.h"
 #include "shell/audio/audio_clips_group.h"
 
 namespace Tovarin {
 
-// A fault in the audio content: "<file>: <field>: <message>".
-class AudioContentError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The authored sounds of the game, from content/audio/audio.json: the main mixer's layout, every clip (id
 // and length in seconds), the clip groups and the music clips by role. The file is checked whole at load;
-// the first fault throws AudioContentError naming the file and the field. See shell/audio/README.md for
+// the first fault throws engine::ContentError naming the file and the field. See shell/audio/README.md for
 // the format.
 class AudioContent {
   public:
@@ -62,7 +56,7 @@ class AudioContent {
     AudioClipPtr FindClip(std::string_view id) const;
     AudioClipsGroupPtr FindGroup(std::string_view name) const;
     AudioClipPtr FindMusic(std::string_view role) const;
-    // The same, for code that cannot go on without it: throws AudioContentError naming the file and
+    // The same, for code that cannot go on without it: throws engine::ContentError naming the file and
     // "clips", "groups" or "music.<role>".
     AudioClipPtr Clip(std::string_view id) const;
     AudioClipsGroupPtr Group(std::string_view name) const;

@@ -139,7 +139,7 @@ TEST_F(BadAudioContent, EveryFaultFailsTheLoadNamingFileAndField) {
         try {
             AudioContent::LoadFile(file);
             ADD_FAILURE() << "loaded";
-        } catch (const AudioContentError& e) {
+        } catch (const engine::ContentError& e) {
             EXPECT_EQ(std::string(e.what()), file + ": " + c.error);
         }
     }
@@ -152,17 +152,17 @@ TEST_F(BadAudioContent, UnreadableFilesAndMissingNamesAreReportedWithTheFile) {
         {
             try {
                 AudioContent::LoadFile(file);
-            } catch (const AudioContentError& e) {
+            } catch (const engine::ContentError& e) {
                 EXPECT_EQ(std::string(e.what()), file + ": cannot be read");
                 throw;
             }
         },
-        AudioContentError);
+        engine::ContentError);
     ASSERT_TRUE(engine::File::WriteAllText(file, "{\"clips\": ["));
     try {
         AudioContent::LoadFile(file);
         ADD_FAILURE() << "loaded";
-    } catch (const AudioContentError& e) {
+    } catch (const engine::ContentError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(file + ": not valid JSON (", 0), 0u) << e.what();
     }
 
@@ -181,7 +181,7 @@ TEST_F(BadAudioContent, UnreadableFilesAndMissingNamesAreReportedWithTheFile) {
         try {
             l.call();
             ADD_FAILURE() << l.error;
-        } catch (const AudioContentError& e) {
+        } catch (const engine::ContentError& e) {
             EXPECT_EQ(std::string(e.what()), l.error);
         }
     }

@@ -16,20 +16,12 @@ namespace Tovarin {
 
 using LifetimeManagement::Lifetime;
 
-namespace {
-
-struct LevelSheetSettingsError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-}  // namespace
-
 ConfigServiceSettings GoogleSheetLoader::LoadSettings() {
     ConfigServiceSettings settings;
     std::optional<std::string> text = engine::Resources::LoadText(kSettingsResource);
     if (!text) return settings;
     const std::string source = kSettingsResource;
-    engine::ContentReader<LevelSheetSettingsError> reader(source);
+    engine::ContentReader reader(source);
     try {
         const auto document = reader.ParseDocument(*text);
         reader.Object(document, "");
@@ -42,7 +34,7 @@ ConfigServiceSettings GoogleSheetLoader::LoadSettings() {
         };
         ConfigServiceSettings read{textOf("serviceAddress"), textOf("sheetID")};
         settings = std::move(read);
-    } catch (const LevelSheetSettingsError& e) {
+    } catch (const engine::ContentError& e) {
         engine::Log::Error(e.what());
     }
     return settings;

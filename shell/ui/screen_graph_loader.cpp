@@ -21,7 +21,7 @@ std::string SourceOf(const engine::StateGraph& graph) {
 
 [[noreturn]] void Fail(const engine::StateGraph& graph, const std::string& field,
                        const std::string& message) {
-    throw engine::StateGraphLoadError(SourceOf(graph) + ": " + field + ": " + message);
+    throw engine::ContentError(SourceOf(graph) + ": " + field + ": " + message);
 }
 
 std::string BehaviourField(size_t state, size_t behaviour) {

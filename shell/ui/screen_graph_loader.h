@@ -23,7 +23,7 @@ struct ScreenGraphRequirements {
 // Loads screen graphs from content/screens and checks them beyond the graph format: every behaviour is
 // made once through the registry (so an unknown type or a bad field fails at load, not at the first
 // switch), UINode reset lists name triggers of the graph, and the required pages and triggers exist.
-// Every fault throws engine::StateGraphLoadError "<file>: <field>: <message>".
+// Every fault throws engine::ContentError "<file>: <field>: <message>".
 class ScreenGraphLoader {
   public:
     // $TOVARIN_CONTENT when set, else the source tree's content folder.

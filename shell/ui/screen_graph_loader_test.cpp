@@ -39,7 +39,7 @@ class ScreenGraphLoaderTest : public Testing::ScreenFixture {
     std::string LoadError(const std::filesystem::path& file, const ScreenGraphRequirements& required = {}) {
         try {
             ScreenGraphLoader::Load(file, required);
-        } catch (const engine::StateGraphLoadError& e) {
+        } catch (const engine::ContentError& e) {
             return e.what();
         }
         return "";
@@ -177,7 +177,7 @@ TEST_F(ScreenGraphLoaderTest, CheckAgainstNamesAUINodeWithoutAScreen) {
     try {
         ScreenGraphLoader::CheckAgainst(*graph, *controller);
         FAIL() << "no error";
-    } catch (const engine::StateGraphLoadError& e) {
+    } catch (const engine::ContentError& e) {
         EXPECT_EQ(std::string(e.what()),
                   ScreenGraphLoader::MainScreenFile().string() +
                       ": states[1].behaviours[0].panelName: no screen \"BattleSettingsPage\" on the "
