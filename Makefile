@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # The main job plays campaign battles by itself; progress stays in build/run-data between runs.
 RUN_ARGS ?= --battles 5 --data build/run-data
 
-.PHONY: deps configure build run test asan clean
+.PHONY: deps configure build run test asan format format-check clean
 
 deps:
 	@./scripts/deps.sh
@@ -24,6 +24,15 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# Every C++ file the repository tracks, formatted with the repository's .clang-format.
+FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp')
+
+format: deps
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf build build-asan
