@@ -104,8 +104,7 @@ TEST(NewGame, StartsWithNoneOfTheShellStateTheLastGameLeft) {
              ConfigLoader::SetConfigLoaded(true);
          },
          [] { return ConfigLoader::Instance() == nullptr && !ConfigLoader::ConfigLoaded(); }},
-        {"the game speed",
-         [] { GameTimeController::AddModifier(engine::GameObject::Create("Pause"), 0); },
+        {"the game speed", [] { GameTimeController::AddModifier(engine::GameObject::Create("Pause"), 0); },
          [] { return GameTimeController::Instance()->modifiers.empty(); }},
         {"the registered clock", [] { Place<CloudTimeManager>("Clock"); },
          [] { return CloudTimeManager::Registered() == nullptr; }},
@@ -141,8 +140,7 @@ TEST(NewGame, StartsWithNoneOfTheShellStateTheLastGameLeft) {
              UIStateController::StateChanged().Invoke(&home);
              return !switchHeard;
          }},
-        {"the click sound",
-         [&] { UIPanelButton::SetPlaySFX([&](const auto&) { clickPlayed = true; }); },
+        {"the click sound", [&] { UIPanelButton::SetPlaySFX([&](const auto&) { clickPlayed = true; }); },
          [&] {
              clickPlayed = false;
              ClickAButtonWithASound();

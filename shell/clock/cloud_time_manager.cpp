@@ -381,8 +381,7 @@ engine::Routine CloudTimeManager::Tick() {
     for (;;) {
         const float delta = engine::Time::unscaledDeltaTime();
         // Whole ticks: adding seconds would round every frame to the millisecond.
-        shared.now =
-            shared.now.AddTicks(std::llround(static_cast<double>(delta) * TimeSpan::TicksPerSecond));
+        shared.now = shared.now.AddTicks(std::llround(static_cast<double>(delta) * TimeSpan::TicksPerSecond));
         CallTickListeners();
         if (!fetchRunning()) {
             resyncTimer -= delta;
