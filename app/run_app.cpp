@@ -30,12 +30,13 @@ int RunApp(const AppOptions& options) {
 
     TimeSourceMode timeSources = DefaultTimeSourceMode();
     if (!options.timeSources.empty()) TryParseTimeSourceMode(options.timeSources, timeSources);
-    ConfigureTimeSources(timeSources);
 
     long frame = 0;
     int exitCode = 0;
     {
         engine::Player player;
+        // The sources belong to the game: its end stops the loopback time service.
+        ConfigureTimeSources(timeSources);
         engine::Log::Info("Tovarin starting headless: " +
                           (options.battles > 0 ? std::to_string(options.battles) + " campaign battles"
                                                : std::to_string(options.frames) + " frames") +
@@ -74,7 +75,6 @@ int RunApp(const AppOptions& options) {
         }
         player.Quit();
     }
-    ShutdownTimeSources();
     engine::Log::Info("Tovarin stopped after " + std::to_string(frame) + " frames");
     return exitCode;
 }

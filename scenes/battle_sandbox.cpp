@@ -24,7 +24,6 @@ void BattleSandbox::ResetState() {
     UnitFramework::ResetFrameworkState();
     CharacterSystem::ResetState();
     AreaDamageSystem::ResetState();
-    UIStateController::ResetState();
     GameStateController::ResetState();
     WarManager::ResetState();
     ArmyManager::ResetState();

@@ -92,9 +92,9 @@ void BuildAudio(const AudioContent& content) {
     manager->musicSource = music;
     manager->sfxSource = sfx;
     root->SetActive(true);
-    UIPanelButton::playSFX = [](const AudioClipPtr& clip) {
+    UIPanelButton::SetPlaySFX([](const AudioClipPtr& clip) {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(clip, 0);
-    };
+    });
 }
 
 // The camera rig over the battlefield with its anchors: 0 the menu view, 1 the battle setup (the player's

@@ -122,7 +122,6 @@ struct FreshArmyState {
     static void Reset() {
         UnitFramework::ResetFrameworkState();
         CharacterSystem::ResetState();
-        UIStateController::ResetState();
         GameStateController::ResetState();
         WarManager::ResetState();
         ArmyManager::ResetState();

@@ -79,11 +79,9 @@ struct FreshWarState {
     static void Reset() {
         UnitFramework::ResetFrameworkState();
         CharacterSystem::ResetState();
-        UIStateController::ResetState();
         CameraUnit::ResetState();
         GameStateController::ResetState();
         WarManager::ResetState();
-        GameTimeController::ResetState();
         engine::InputScript::Clear();
         engine::Screen::Reset();
     }

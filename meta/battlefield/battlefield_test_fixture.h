@@ -122,7 +122,6 @@ struct FreshBattlefieldState {
         BattleManager::ResetState();
         ResultPage::ResetState();
         EndBattleButton::ResetState();
-        ConfigLoader::configLoaded = false;
     }
 };
 

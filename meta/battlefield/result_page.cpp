@@ -41,7 +41,7 @@ void ResultPage::ResetState() {
 }
 
 int ResultPage::MinLevelToShow() {
-    if (!ConfigLoader::configLoaded) return kDefaultMinLevelToShow;
+    if (!ConfigLoader::ConfigLoaded()) return kDefaultMinLevelToShow;
     ConfigLoader* loader = ConfigLoader::Instance();
     if (!loader || loader->appConfig.configs.empty()) return kDefaultMinLevelToShow;
     return loader->appConfig.configs.front().MinLevelToShow;

@@ -259,7 +259,7 @@ TEST_F(ResultPageTest, TheConfigTableMovesTheInterstitialLevel) {
     EXPECT_EQ(ResultPage::MinLevelToShow(), 7);
     auto* loader = engine::GameObject::Create("ConfigLoader")->AddComponent<ConfigLoader>();
     Step();
-    ASSERT_TRUE(ConfigLoader::configLoaded);
+    ASSERT_TRUE(ConfigLoader::ConfigLoaded());
     EXPECT_EQ(ResultPage::MinLevelToShow(), 7);  // loaded, but the table is empty
     AppConfigData row;
     row.MinLevelToShow = 3;

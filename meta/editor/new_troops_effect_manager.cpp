@@ -19,11 +19,11 @@ engine::Camera* MainCamera() {
 
 void NewTroopsEffectManager::Initialize() {
     LifetimeBehaviour::Initialize();
-    UIStateController::StateChanged.Add<&NewTroopsEffectManager::OnStateChanged>(this);
+    UIStateController::StateChanged().Add<&NewTroopsEffectManager::OnStateChanged>(this);
 }
 
 void NewTroopsEffectManager::Dispose() {
-    UIStateController::StateChanged.Remove<&NewTroopsEffectManager::OnStateChanged>(this);
+    UIStateController::StateChanged().Remove<&NewTroopsEffectManager::OnStateChanged>(this);
     LifetimeBehaviour::Dispose();
 }
 

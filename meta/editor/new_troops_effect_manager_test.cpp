@@ -42,13 +42,13 @@ TEST(NewTroopsEffectManager, ThreeGrantsFlyTogetherOnlyWhenTheSetupPageOpens) {
 
     auto live = [] { return engine::FindObjectsOfType<NewTroopsEffect>().size(); };
     UIStateController::State home("HomePage", {});
-    UIStateController::StateChanged.Invoke(&home);
+    UIStateController::StateChanged().Invoke(&home);
     world.game.Step();
     EXPECT_EQ(live(), 0u);
     EXPECT_EQ(effects->troopsEffectDatas.size(), 3u);
 
     UIStateController::State setup(NewTroopsEffectManager::kBattlePage, {});
-    UIStateController::StateChanged.Invoke(&setup);
+    UIStateController::StateChanged().Invoke(&setup);
     EXPECT_TRUE(effects->isInBattlePage);
     EXPECT_TRUE(effects->troopsEffectDatas.empty());
     std::vector<NewTroopsEffect*> flying = engine::FindObjectsOfType<NewTroopsEffect>();
@@ -70,7 +70,7 @@ TEST(NewTroopsEffectManager, AGrantOnTheOpenSetupPageArrivesAtOnce) {
     NewTroopsEffectManager* effects = MakeEffects();
     world.game.Step();
     UIStateController::State setup(NewTroopsEffectManager::kBattlePage, {});
-    UIStateController::StateChanged.Invoke(&setup);
+    UIStateController::StateChanged().Invoke(&setup);
     ArmyCell* cell = world.game.ours.field->armyCells[0].get();
     cell->Setup(Squad(world.game.archer, 0), false);
     auto* cards = engine::GameObject::Create("CardsManager")->AddComponent<CardsManager>();

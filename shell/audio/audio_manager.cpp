@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "engine/time/player_registry.h"
 #include "engine/tween/tween.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "shell/save/save_manager.h"
@@ -12,9 +13,11 @@ namespace Tovarin {
 using LifetimeManagement::LifetimePool;
 
 AudioManager* AudioManager::Instance() {
-    if (AudioManager* cached = _instance.get()) return cached;
-    _instance = engine::FindObjectOfType<AudioManager>();
-    return _instance.get();
+    using Registry = engine::PlayerRegistry<AudioManager>;
+    if (AudioManager* cached = Registry::Get()) return cached;
+    AudioManager* found = engine::FindObjectOfType<AudioManager>();
+    if (found) Registry::Set(found);
+    return found;
 }
 
 void AudioManager::Start() {

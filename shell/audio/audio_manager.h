@@ -35,7 +35,7 @@ class AudioManager final : public engine::Behaviour {
     // The looping source of each clip that loops now.
     std::unordered_map<AudioClipPtr, engine::Ref<engine::AudioSource>> loopedSFXs;
 
-    // The manager in the loaded scenes, looked up by type until one is found, then cached.
+    // The manager in the loaded scenes, looked up by type until one is found, then kept for the game.
     static AudioManager* Instance();
 
     // One random clip of the group after `delay` seconds of real time. Silent for a missing or empty group
@@ -76,8 +76,6 @@ class AudioManager final : public engine::Behaviour {
     void FadeMusic(float volume);
 
     engine::Template sfxTemplate_;
-
-    static inline engine::Ref<AudioManager> _instance;
 };
 
 }  // namespace Tovarin

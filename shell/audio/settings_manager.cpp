@@ -1,6 +1,7 @@
 #include "shell/audio/settings_manager.h"
 
 #include "engine/core/scene.h"
+#include "engine/time/player_registry.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/save/save_manager.h"
 
@@ -17,9 +18,11 @@ void SettingsManager::Option::Toggle() {
 }
 
 SettingsManager* SettingsManager::Instance() {
-    if (SettingsManager* cached = _instance.get()) return cached;
-    _instance = engine::FindObjectOfType<SettingsManager>();
-    return _instance.get();
+    using Registry = engine::PlayerRegistry<SettingsManager>;
+    if (SettingsManager* cached = Registry::Get()) return cached;
+    SettingsManager* found = engine::FindObjectOfType<SettingsManager>();
+    if (found) Registry::Set(found);
+    return found;
 }
 
 void SettingsManager::Awake() {

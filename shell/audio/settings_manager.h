@@ -34,7 +34,7 @@ class SettingsManager final : public engine::Behaviour {
     Option SFXOption;
     Option MusicOption;
 
-    // The panel in the loaded scenes, looked up by type until one is found, then cached.
+    // The panel in the loaded scenes, looked up by type until one is found, then kept for the game.
     static SettingsManager* Instance();
 
     void SetSFX(bool enable);
@@ -46,8 +46,6 @@ class SettingsManager final : public engine::Behaviour {
 
   private:
     static void Save();
-
-    static inline engine::Ref<SettingsManager> _instance;
 };
 
 }  // namespace Tovarin

@@ -12,6 +12,7 @@
 #include "engine/storage/resources.h"
 #include "engine/text/composite_format.h"
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 #include "shell/clock/time_sources.h"
 
@@ -102,10 +103,20 @@ engine::Template TemplateFromResource() {
         active);
 }
 
-}  // namespace
+// One game's clock: what its clocks share, the registered clock and the clock's template.
+struct ClockGame {
+    CloudTimeManager::SharedState shared;
+    engine::Ref<CloudTimeManager> instance;
+    engine::Template clockTemplate;
+};
 
-engine::Ref<CloudTimeManager> CloudTimeManager::instance;
-engine::Template CloudTimeManager::clockTemplate;
+// The current game's without making it; null when no game runs or it has no clock state yet.
+ClockGame* FindGame() {
+    engine::Player* player = engine::Player::Current();
+    return player ? player->FindService<ClockGame>() : nullptr;
+}
+
+}  // namespace
 
 bool CloudTimeManager::CloudTimeResult::TryRead(std::string_view text, CloudTimeResult& result,
                                                 std::string& error) {
@@ -157,12 +168,43 @@ bool CloudTimeManager::TryReadTime(std::string_view reply, const CloudTime& sour
     }
 }
 
+CloudTimeManager::SharedState* CloudTimeManager::Shared() {
+    ClockGame* game = engine::PerPlayer<ClockGame>();
+    return game ? &game->shared : nullptr;
+}
+
+DateTime CloudTimeManager::now() {
+    const ClockGame* game = FindGame();
+    return game ? game->shared.now : DateTime();
+}
+
+DateTime CloudTimeManager::cloudTimeDate() {
+    const ClockGame* game = FindGame();
+    return game ? game->shared.cloudTimeDate : DateTime();
+}
+
+CloudTimeManager::State CloudTimeManager::currentState() {
+    const ClockGame* game = FindGame();
+    return game ? game->shared.currentState : State::NotInitialized;
+}
+
+std::string CloudTimeManager::errorMessage() {
+    const ClockGame* game = FindGame();
+    return game ? game->shared.errorMessage : std::string();
+}
+
+int CloudTimeManager::connectionRetries() {
+    const ClockGame* game = FindGame();
+    return game ? game->shared.connectionRetries : 0;
+}
+
 CloudTimeManager* CloudTimeManager::Instance() {
-    if (CloudTimeManager* live = instance.get(); Alive(live)) return live;
-    if (!engine::Player::Current()) return nullptr;
+    ClockGame* game = engine::PerPlayer<ClockGame>();
+    if (!game) return nullptr;
+    if (CloudTimeManager* live = game->instance.get(); Alive(live)) return live;
     for (CloudTimeManager* found : engine::FindObjectsOfType<CloudTimeManager>()) {
         if (Alive(found)) {
-            instance = found;
+            game->instance = found;
             return found;
         }
     }
@@ -177,47 +219,42 @@ CloudTimeManager* CloudTimeManager::Instance() {
         return nullptr;
     }
     // An inactive template's clock registers (and starts fetching) when it is activated.
-    if (!Alive(instance.get())) instance = clock;
-    return instance.get();
+    if (!Alive(game->instance.get())) game->instance = clock;
+    return game->instance.get();
 }
 
 CloudTimeManager* CloudTimeManager::Registered() {
-    CloudTimeManager* live = instance.get();
+    const ClockGame* game = FindGame();
+    CloudTimeManager* live = game ? game->instance.get() : nullptr;
     return Alive(live) ? live : nullptr;
 }
 
 engine::Template CloudTimeManager::GetTemplate() {
-    if (!clockTemplate) clockTemplate = TemplateFromResource();
-    return clockTemplate;
+    ClockGame* game = engine::PerPlayer<ClockGame>();
+    if (!game) return TemplateFromResource();
+    if (!game->clockTemplate) game->clockTemplate = TemplateFromResource();
+    return game->clockTemplate;
 }
 
 void CloudTimeManager::SetTemplate(engine::Template value) {
-    clockTemplate = std::move(value);
-}
-
-void CloudTimeManager::ResetState() {
-    now = DateTime();
-    cloudTimeDate = DateTime();
-    currentState = State::NotInitialized;
-    errorMessage.clear();
-    connectionRetries = 0;
-    instance.reset();
-    clockTemplate = engine::Template();
+    if (ClockGame* game = engine::PerPlayer<ClockGame>()) game->clockTemplate = std::move(value);
 }
 
 void CloudTimeManager::Awake() {
-    if (CloudTimeManager* other = instance.get(); Alive(other) && other != this) {
+    ClockGame& game = *engine::PerPlayer<ClockGame>();  // a behaviour lives in a game
+    if (CloudTimeManager* other = game.instance.get(); Alive(other) && other != this) {
         engine::Destroy(&gameObject());
         return;
     }
-    instance = this;
+    game.instance = this;
     engine::DontDestroyOnLoad(&gameObject());
     StartFetch();
 }
 
 void CloudTimeManager::OnDestroy() {
     AbortRequest();
-    if (instance.get() == this) instance.reset();
+    ClockGame* game = FindGame();
+    if (game && game->instance.get() == this) game->instance.reset();
 }
 
 void CloudTimeManager::AddOnTickListener(TickListener listener) {
@@ -236,9 +273,10 @@ void CloudTimeManager::RemoveOnTickListener(const TickListener& listener) {
 }
 
 void CloudTimeManager::Reconnect() {
-    errorMessage.clear();
+    SharedState& shared = *Shared();  // a behaviour lives in a game
+    shared.errorMessage.clear();
     IsLoaded = false;
-    currentState = State::NotInitialized;
+    shared.currentState = State::NotInitialized;
     if (mainRoutine) StopRoutine(mainRoutine);
     mainRoutine = {};
     AbortRequest();
@@ -246,7 +284,7 @@ void CloudTimeManager::Reconnect() {
 }
 
 void CloudTimeManager::CheckConnection() {
-    if (IsLoaded && currentState == State::Initialized && !fetchRunning()) StartFetch();
+    if (IsLoaded && currentState() == State::Initialized && !fetchRunning()) StartFetch();
 }
 
 bool CloudTimeManager::fetchRunning() const {
@@ -273,14 +311,16 @@ engine::Routine CloudTimeManager::InitializeCloudTime(int maxRetries) {
     co_await engine::WaitForEndOfFrame{};
     // StartRoutine has returned by now; a Reconnect from an event handler below replaces the handle.
     const engine::RoutineHandle self = mainRoutine;
-    connectionRetries = 0;
+    // Routines end before their game's state is freed.
+    SharedState& shared = *Shared();
+    shared.connectionRetries = 0;
     size_t index = 0;
     bool fetched = false;
     DateTime time;
     std::string lastUrl;
-    if (cloudTimeFormats.empty()) errorMessage = "No time source is configured";
+    if (cloudTimeFormats.empty()) shared.errorMessage = "No time source is configured";
 
-    while (connectionRetries < maxRetries && !cloudTimeFormats.empty()) {
+    while (shared.connectionRetries < maxRetries && !cloudTimeFormats.empty()) {
         if (index >= cloudTimeFormats.size()) index = 0;
         const CloudTime source = cloudTimeFormats[index];  // the list may change while waiting
         lastUrl = source.url;
@@ -299,13 +339,13 @@ engine::Routine CloudTimeManager::InitializeCloudTime(int maxRetries) {
             break;
         }
 
-        ++connectionRetries;
+        ++shared.connectionRetries;
         engine::Log::Warning(
             engine::Format("Error Loading Cloud Time {0} with error {1}. Retrying connection {2}", source.url,
-                           error, connectionRetries));
-        errorMessage = error;
+                           error, shared.connectionRetries));
+        shared.errorMessage = error;
         if (transportError && error.find("503") != std::string::npos) {
-            if (IsLoaded && connectionRetries == maxRetries) {
+            if (IsLoaded && shared.connectionRetries == maxRetries) {
                 // The service is busy; keep the time we have and let re-synchronization go on.
                 if (mainRoutine == self) mainRoutine = {};
                 co_return;
@@ -319,17 +359,16 @@ engine::Routine CloudTimeManager::InitializeCloudTime(int maxRetries) {
     }
 
     if (!fetched) {
-        engine::Log::Error("Error Loading Cloud Time: " + lastUrl + " Error:" + errorMessage);
-        currentState = State::FailedToInitialize;
+        engine::Log::Error("Error Loading Cloud Time: " + lastUrl + " Error:" + shared.errorMessage);
+        shared.currentState = State::FailedToInitialize;
         OnDisconnected.Invoke();
     } else {
-        cloudTimeDate = time;
-        now = cloudTimeDate;
+        shared.cloudTimeDate = time;
+        shared.now = time;
         engine::Log::Info("Time Cloud: " + engine::Format("{0:D4}/{1:D2}/{2:D2} {3:D2}:{4:D2}:{5:D2}",
-                                                          cloudTimeDate.Year(), cloudTimeDate.Month(),
-                                                          cloudTimeDate.Day(), cloudTimeDate.Hour(),
-                                                          cloudTimeDate.Minute(), cloudTimeDate.Second()));
-        currentState = State::Initialized;
+                                                          time.Year(), time.Month(), time.Day(), time.Hour(),
+                                                          time.Minute(), time.Second()));
+        shared.currentState = State::Initialized;
         IsLoaded = true;
         onLoadTimeData.Invoke();
     }
@@ -338,10 +377,11 @@ engine::Routine CloudTimeManager::InitializeCloudTime(int maxRetries) {
 }
 
 engine::Routine CloudTimeManager::Tick() {
+    SharedState& shared = *Shared();  // routines end before their game's state is freed
     for (;;) {
         const float delta = engine::Time::unscaledDeltaTime();
         // Whole ticks: adding seconds would round every frame to the millisecond.
-        now = now.AddTicks(std::llround(static_cast<double>(delta) * TimeSpan::TicksPerSecond));
+        shared.now = shared.now.AddTicks(std::llround(static_cast<double>(delta) * TimeSpan::TicksPerSecond));
         CallTickListeners();
         if (!fetchRunning()) {
             resyncTimer -= delta;

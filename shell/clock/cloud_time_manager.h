@@ -60,25 +60,34 @@ class CloudTimeManager : public engine::Behaviour {
         static bool TryRead(std::string_view text, CloudTimeResult& result, std::string& error);
     };
 
-    // ---- shared state, read directly by every timed feature ----
-    static inline engine::DateTime now{};
-    static inline engine::DateTime cloudTimeDate{};
-    static inline State currentState = State::NotInitialized;
-    static inline std::string errorMessage;
-    static inline int connectionRetries = 0;
+    // The game's clock state, shared by its clocks (it outlives a clock) and read by every timed feature.
+    struct SharedState {
+        engine::DateTime now{};
+        engine::DateTime cloudTimeDate{};
+        State currentState = State::NotInitialized;
+        std::string errorMessage;
+        int connectionRetries = 0;
+    };
+    // The current game's; null when no game runs.
+    static SharedState* Shared();
+    // Its fields; the defaults when no game runs.
+    static engine::DateTime now();
+    static engine::DateTime cloudTimeDate();
+    static State currentState();
+    static std::string errorMessage();
+    static int connectionRetries();
 
-    // The registered clock; else one found in the loaded scenes; else a copy of the clock's template,
-    // placed as a persistent object (it starts its first fetch at once). Null when no game runs or no
-    // template can be had (logged).
+    // The game's registered clock; else one found in the loaded scenes; else a copy of the clock's
+    // template, placed as a persistent object (it starts its first fetch at once). Null when no game runs
+    // or no template can be had (logged).
     static CloudTimeManager* Instance();
     // The registered clock without looking for or making one; null when there is none.
     static CloudTimeManager* Registered();
-    // The clock's template: the one given to SetTemplate, else the one described by the resource
-    // "Singletons/CloudTimeManager", whose clock takes the configured time sources.
+    // The game's clock template: the one given to SetTemplate, else the one described by the resource
+    // "Singletons/CloudTimeManager", whose clock takes the configured time sources. Without a game
+    // SetTemplate keeps nothing.
     static engine::Template GetTemplate();
     static void SetTemplate(engine::Template clockTemplate);
-    // Back to the state before first use (no instance, default time and state, resource template).
-    static void ResetState();
 
     // The trusted time from a source's reply: currentDateTime, else datetime, parsed exactly with the
     // source's format as a UTC instant (a text without zone counts as UTC). Formats without a seconds
@@ -131,9 +140,6 @@ class CloudTimeManager : public engine::Behaviour {
     void CallTickListeners();
     void StartFetch();
     void AbortRequest();
-
-    static engine::Ref<CloudTimeManager> instance;
-    static engine::Template clockTemplate;
 
     engine::RoutineHandle mainRoutine;
     engine::RoutineHandle tickRoutine;

@@ -110,11 +110,7 @@ class Recorder : public engine::Behaviour {
 
 class CloudTimeManagerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        CloudTimeManager::ResetState();
-        ASSERT_TRUE(service.Start());
-    }
-    void TearDown() override { CloudTimeManager::ResetState(); }
+    void SetUp() override { ASSERT_TRUE(service.Start()); }
 
     CloudTimeManager::CloudTime Source(const std::string& path) const {
         return {path, service.url(path), kFormat};
@@ -179,21 +175,21 @@ TEST_F(CloudTimeManagerTest, FirstFetchSetsTheTimeAndStartsTheTick) {
     service.Script(ScriptedReply::WithBody(
         R"({"currentDateTime":"","datetime":"2026-03-04T05:06:07.123456-05:00","serviceResponse":null})"));
     CloudTimeManager* clock = MakeClock({Source("/a")});
-    EXPECT_EQ(CloudTimeManager::currentState, State::NotInitialized);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::NotInitialized);
     EXPECT_TRUE(clock->fetchRunning());
 
     ASSERT_TRUE(Loaded(clock));
-    EXPECT_EQ(CloudTimeManager::cloudTimeDate, kSampleUtc);
-    EXPECT_EQ(CloudTimeManager::currentState, State::Initialized);
+    EXPECT_EQ(CloudTimeManager::cloudTimeDate(), kSampleUtc);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::Initialized);
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(sink.Contains(engine::LogLevel::Info, "Time Cloud: 2026/03/04 10:06:07"));
     EXPECT_TRUE(clock->tickRunning());
     EXPECT_EQ(&clock->gameObject().scene(), &player.scenes().persistentScene());
 
     // `now` runs on with the real frame time, to the tick.
-    DateTime before = CloudTimeManager::now;
+    DateTime before = CloudTimeManager::now();
     for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_EQ((CloudTimeManager::now - before).Ticks(), 30 * std::llround(1e7 / 60.0));
+    EXPECT_EQ((CloudTimeManager::now() - before).Ticks(), 30 * std::llround(1e7 / 60.0));
     EXPECT_TRUE(Warnings().empty());
 }
 
@@ -211,9 +207,9 @@ TEST_F(CloudTimeManagerTest, FailingTriesGoRoundTheSourcesAndEndDisconnected) {
     EXPECT_EQ(Warnings(), expected);
     EXPECT_EQ(Errors(), std::vector<std::string>{"Error Loading Cloud Time: " + service.url("/b") +
                                                  " Error:" + status});
-    EXPECT_EQ(CloudTimeManager::currentState, State::FailedToInitialize);
-    EXPECT_EQ(CloudTimeManager::errorMessage, status);
-    EXPECT_EQ(CloudTimeManager::connectionRetries, 5);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::FailedToInitialize);
+    EXPECT_EQ(CloudTimeManager::errorMessage(), status);
+    EXPECT_EQ(CloudTimeManager::connectionRetries(), 5);
     EXPECT_FALSE(clock->IsLoaded);
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(disconnects, 1);
@@ -237,9 +233,9 @@ TEST_F(CloudTimeManagerTest, ServiceUnavailableOnTheLastTryOfAResyncKeepsTheTime
                                      " with error HTTP/1.1 503 Service Unavailable. Retrying connection 5");
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(disconnects, 0);
-    EXPECT_EQ(CloudTimeManager::currentState, State::Initialized);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::Initialized);
     EXPECT_TRUE(clock->IsLoaded);
-    EXPECT_EQ(CloudTimeManager::errorMessage, "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(CloudTimeManager::errorMessage(), "HTTP/1.1 503 Service Unavailable");
 
     // Re-synchronization goes on.
     ASSERT_TRUE(StepUntil([&] { return loads == 2; }));
@@ -253,7 +249,7 @@ TEST_F(CloudTimeManagerTest, ServiceUnavailableBeforeTheFirstTimeIsAFailure) {
     // Four waits of a second between the tries.
     EXPECT_GE(engine::Time::unscaledTime(), 4.0);
     EXPECT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(CloudTimeManager::currentState, State::FailedToInitialize);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::FailedToInitialize);
 }
 
 TEST_F(CloudTimeManagerTest, ResyncEveryThreeSecondsRaisesOnLoadTimeDataAgain) {
@@ -269,7 +265,7 @@ TEST_F(CloudTimeManagerTest, ResyncEveryThreeSecondsRaisesOnLoadTimeDataAgain) {
         EXPECT_GT(loadTimes[i] - loadTimes[i - 1], 3.0);
         EXPECT_LT(loadTimes[i] - loadTimes[i - 1], 3.1);
     }
-    EXPECT_EQ(CloudTimeManager::currentState, State::Initialized);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::Initialized);
 }
 
 TEST_F(CloudTimeManagerTest, UnreadableRepliesAreFailedTries) {
@@ -290,7 +286,7 @@ TEST_F(CloudTimeManagerTest, UnreadableRepliesAreFailedTries) {
     for (int i = 0; i < 5; ++i) service.Script(ScriptedReply::WithBody("{}"));
     ASSERT_TRUE(StepUntil([&] { return disconnects == 1; }));
     EXPECT_FALSE(clock->fetchRunning());
-    EXPECT_EQ(CloudTimeManager::currentState, State::FailedToInitialize);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::FailedToInitialize);
     EXPECT_TRUE(clock->IsLoaded);  // only Reconnect forgets the time
     EXPECT_EQ(Errors().back(), "Error Loading Cloud Time: " + service.url("/a") +
                                    " Error:The time reply has no currentDateTime or datetime");
@@ -388,21 +384,21 @@ TEST_F(CloudTimeManagerTest, ReconnectForgetsTheTimeAndStartsOver) {
     EXPECT_EQ(engine::HttpClient::Instance().activeCount(), 1u);
 
     // The slow try is dropped, not waited for.
-    CloudTimeManager::errorMessage = "earlier";
+    CloudTimeManager::Shared()->errorMessage = "earlier";
     clock->Reconnect();
     EXPECT_EQ(engine::HttpClient::Instance().activeCount(), 0u);
-    EXPECT_EQ(CloudTimeManager::errorMessage, "");
-    EXPECT_EQ(CloudTimeManager::currentState, State::NotInitialized);
+    EXPECT_EQ(CloudTimeManager::errorMessage(), "");
+    EXPECT_EQ(CloudTimeManager::currentState(), State::NotInitialized);
     ASSERT_TRUE(Loaded(clock));
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(Warnings().empty());
 
     clock->Reconnect();
     EXPECT_FALSE(clock->IsLoaded);
-    EXPECT_EQ(CloudTimeManager::currentState, State::NotInitialized);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::NotInitialized);
     ASSERT_TRUE(Loaded(clock));
     EXPECT_EQ(loads, 2);
-    EXPECT_EQ(CloudTimeManager::currentState, State::Initialized);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::Initialized);
 }
 
 TEST_F(CloudTimeManagerTest, NoSourcesEndsAsAFailure) {
@@ -410,7 +406,7 @@ TEST_F(CloudTimeManagerTest, NoSourcesEndsAsAFailure) {
     ASSERT_TRUE(StepUntil([&] { return disconnects == 1; }));
     EXPECT_EQ(Errors(),
               std::vector<std::string>{"Error Loading Cloud Time:  Error:No time source is configured"});
-    EXPECT_EQ(CloudTimeManager::currentState, State::FailedToInitialize);
+    EXPECT_EQ(CloudTimeManager::currentState(), State::FailedToInitialize);
 }
 
 TEST_F(CloudTimeManagerTest, ASecondClockDestroysItself) {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/time/time_manager.h"
 
 namespace Tovarin {
@@ -15,21 +16,21 @@ bool Alive(const GameTimeController* controller) {
     return controller && !controller->destroyRequested() && !controller->gameObject().destroyRequested();
 }
 
+using Registry = engine::PlayerRegistry<GameTimeController>;
+
 }  // namespace
 
-engine::Ref<GameTimeController> GameTimeController::instance;
-
 GameTimeController* GameTimeController::Instance() {
-    if (GameTimeController* live = instance.get(); Alive(live)) return live;
+    if (GameTimeController* live = Registry::Get(); Alive(live)) return live;
     if (!engine::Player::Current()) return nullptr;
     for (GameTimeController* found : engine::FindObjectsOfType<GameTimeController>()) {
         if (Alive(found)) {
-            instance = found;
+            Registry::Set(found);
             return found;
         }
     }
     engine::GameObject::Create(TypeName)->AddComponent<GameTimeController>();  // Awake registers it
-    return instance.get();
+    return Registry::Get();
 }
 
 void GameTimeController::CreateInstance() {
@@ -52,10 +53,6 @@ void GameTimeController::RemoveModifier(const engine::Object* owner) {
     controller->Recalculate();
 }
 
-void GameTimeController::ResetState() {
-    instance.reset();
-}
-
 float GameTimeController::TimeScale() const {
     float scale = 1.0f;
     for (const auto& [owner, factor] : modifiers) scale *= factor;
@@ -70,11 +67,11 @@ void GameTimeController::Recalculate() {
 }
 
 void GameTimeController::Awake() {
-    if (GameTimeController* other = instance.get(); Alive(other) && other != this) {
+    if (GameTimeController* other = Registry::Get(); Alive(other) && other != this) {
         engine::Destroy(&gameObject());
         return;
     }
-    instance = this;
+    Registry::Set(this);
     engine::DontDestroyOnLoad(&gameObject());
     Recalculate();
 }
@@ -82,7 +79,7 @@ void GameTimeController::Awake() {
 void GameTimeController::OnDestroy() {
     if (registered) TimeManagement::TimeManager::RemoveTimeScaleModifier(this);
     registered = false;
-    if (instance.get() == this) instance.reset();
+    Registry::Forget(this);
 }
 
 }  // namespace Tovarin

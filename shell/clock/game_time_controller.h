@@ -17,8 +17,8 @@ class GameTimeController : public engine::Behaviour, public TimeManagement::ITim
   public:
     static constexpr const char* TypeName = "GameTimeController";
 
-    // The registered controller, else one found among the loaded objects, else a new persistent object
-    // "GameTimeController" holding one. Null when no game runs.
+    // The game's registered controller, else one found among the loaded objects, else a new persistent
+    // object "GameTimeController" holding one. Null when no game runs.
     static GameTimeController* Instance();
     // The load hook: makes sure the controller exists and logs "<object name> initialized".
     static void CreateInstance();
@@ -26,8 +26,6 @@ class GameTimeController : public engine::Behaviour, public TimeManagement::ITim
     static void AddModifier(const engine::Object* owner, float factor);
     // Drops the owner's factor, if any, and recomputes.
     static void RemoveModifier(const engine::Object* owner);
-    // Back to the state before first use. For tests.
-    static void ResetState();
 
     // The product of the factors, from 1.
     float TimeScale() const override;
@@ -42,7 +40,6 @@ class GameTimeController : public engine::Behaviour, public TimeManagement::ITim
     void OnDestroy() override;
 
   private:
-    static engine::Ref<GameTimeController> instance;
     bool registered = false;
 };
 

@@ -22,14 +22,8 @@ struct Factor : ITimeScaleModifier {
 
 class GameTimeControllerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        TimeManager::ResetState();
-        GameTimeController::ResetState();
-    }
-    void TearDown() override {
-        GameTimeController::ResetState();
-        TimeManager::ResetState();
-    }
+    void SetUp() override { TimeManager::ResetState(); }
+    void TearDown() override { TimeManager::ResetState(); }
     engine::GameObject* Owner(const char* name) { return engine::GameObject::Create(name); }
 
     engine::CapturingLogSink sink;

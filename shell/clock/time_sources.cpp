@@ -7,19 +7,21 @@
 #include "engine/core/log.h"
 #include "engine/net/loopback_time_service.h"
 #include "engine/storage/resources.h"
+#include "engine/time/player_registry.h"
 
 namespace Tovarin {
 
 namespace {
 
+// One game's sources; the loopback service stops when its game ends.
 struct TimeSourcesState {
     std::unique_ptr<engine::LoopbackTimeService> loopback;
     std::optional<std::vector<CloudTimeManager::CloudTime>> configured;
 };
 
-TimeSourcesState& state() {
-    static TimeSourcesState instance;
-    return instance;
+TimeSourcesState* FindState() {
+    engine::Player* player = engine::Player::Current();
+    return player ? player->FindService<TimeSourcesState>() : nullptr;
 }
 
 void Problem(const std::string& field, const std::string& what) {
@@ -133,7 +135,12 @@ TimeSourceMode DefaultTimeSourceMode() {
 }
 
 std::vector<CloudTimeManager::CloudTime> ConfigureTimeSources(TimeSourceMode mode) {
-    TimeSourcesState& s = state();
+    TimeSourcesState* game = engine::PerPlayer<TimeSourcesState>();
+    if (!game) {
+        engine::Log::Error("Time sources: no game runs; nothing is configured");
+        return {};
+    }
+    TimeSourcesState& s = *game;
     const TimeSourceSettings settings = TimeSourceSettings::Load();
     std::vector<CloudTimeManager::CloudTime> sources;
 
@@ -167,17 +174,14 @@ std::vector<CloudTimeManager::CloudTime> ConfigureTimeSources(TimeSourceMode mod
 }
 
 std::vector<CloudTimeManager::CloudTime> ConfiguredTimeSources() {
-    if (!state().configured) return ConfigureTimeSources(DefaultTimeSourceMode());
-    return *state().configured;
+    const TimeSourcesState* s = FindState();
+    if (!s || !s->configured) return ConfigureTimeSources(DefaultTimeSourceMode());
+    return *s->configured;
 }
 
 engine::LoopbackTimeService* LoopbackTimeSource() {
-    return state().loopback.get();
-}
-
-void ShutdownTimeSources() {
-    state().loopback.reset();
-    state().configured.reset();
+    const TimeSourcesState* s = FindState();
+    return s ? s->loopback.get() : nullptr;
 }
 
 }  // namespace Tovarin

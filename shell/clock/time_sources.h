@@ -38,15 +38,15 @@ struct TimeSourceSettings {
 // The mode the settings name (loopback when they name none).
 TimeSourceMode DefaultTimeSourceMode();
 
-// Makes `mode` the clock's source list and returns it. Loopback modes start the process's loopback time
-// service (once) and point at it; `public` stops it. The live clock, if any, takes the new list. When the
-// loopback service cannot start (logged), the list lacks it.
+// Makes `mode` the current game's source list and returns it. Loopback modes start the game's loopback
+// time service (once) and point at it; `public` stops it. The live clock, if any, takes the new list.
+// When the loopback service cannot start (logged), the list lacks it. The service stops when the game
+// ends; without a game nothing is configured (logged) and the list is empty.
 std::vector<CloudTimeManager::CloudTime> ConfigureTimeSources(TimeSourceMode mode);
-// The list of the last ConfigureTimeSources; configures the default mode when nothing was configured.
+// The list of the game's last ConfigureTimeSources; configures the default mode when nothing was
+// configured.
 std::vector<CloudTimeManager::CloudTime> ConfiguredTimeSources();
-// The running loopback time service, or null.
+// The game's running loopback time service, or null.
 engine::LoopbackTimeService* LoopbackTimeSource();
-// Stops the loopback service and forgets the configuration (app shutdown, tests).
-void ShutdownTimeSources();
 
 }  // namespace Tovarin

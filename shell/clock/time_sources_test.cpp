@@ -38,15 +38,8 @@ TEST(TimeSourceMode, ReadsTheSettingsNames) {
 
 class TimeSourcesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ShutdownTimeSources();
-        CloudTimeManager::ResetState();
-    }
-    void TearDown() override {
-        CloudTimeManager::ResetState();
-        ShutdownTimeSources();
-    }
     engine::CapturingLogSink sink;
+    engine::Player player;
 };
 
 TEST_F(TimeSourcesTest, TheShippedSettingsLoadCleanlyAndDefaultToLoopback) {
@@ -84,7 +77,6 @@ TEST_F(TimeSourcesTest, EachModeNamesItsSources) {
 }
 
 TEST_F(TimeSourcesTest, InstancePlacesTheTemplatesClockWhichReachesTheLoopbackService) {
-    engine::Player player;
     ConfigureTimeSources(TimeSourceMode::Loopback);
     CloudTimeManager* clock = CloudTimeManager::Instance();
     ASSERT_NE(clock, nullptr);
@@ -102,8 +94,8 @@ TEST_F(TimeSourcesTest, InstancePlacesTheTemplatesClockWhichReachesTheLoopbackSe
     }
     ASSERT_TRUE(clock->IsLoaded);
     // The service answers in its own zone (-05:00); the clock holds the UTC instant.
-    EXPECT_EQ(CloudTimeManager::now.Kind(), engine::DateTimeKind::Utc);
-    double apart = (CloudTimeManager::now - engine::DateTime::UtcNow()).TotalSeconds();
+    EXPECT_EQ(CloudTimeManager::now().Kind(), engine::DateTimeKind::Utc);
+    double apart = (CloudTimeManager::now() - engine::DateTime::UtcNow()).TotalSeconds();
     EXPECT_LT(std::abs(apart), 5.0);
 
     // A reconfiguration reaches the live clock.
@@ -112,7 +104,6 @@ TEST_F(TimeSourcesTest, InstancePlacesTheTemplatesClockWhichReachesTheLoopbackSe
 }
 
 TEST_F(TimeSourcesTest, AnAuthoredClockIsFoundBeforeTheTemplateIsUsed) {
-    engine::Player player;
     CloudTimeManager::SetTemplate(engine::Template("Unused", [](engine::GameObject&) { FAIL(); }));
     auto* authored = engine::GameObject::Create("Clock")->AddComponent<CloudTimeManager>();
     EXPECT_EQ(CloudTimeManager::Instance(), authored);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/scene.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "shell/config/csv_reader.h"
 
@@ -10,14 +11,35 @@ namespace Tovarin {
 
 using LifetimeManagement::Lifetime;
 
+namespace {
+
+using Registry = engine::PlayerRegistry<ConfigLoader>;
+
+// Outlives the loader: a reader after the loader is gone still sees the configuration as loaded.
+struct ConfigState {
+    bool configLoaded = false;
+};
+
+}  // namespace
+
 ConfigLoader* ConfigLoader::Instance() {
-    if (ConfigLoader* live = _instance.get()) return live;
+    if (ConfigLoader* live = Registry::Get()) return live;
     ConfigLoader* found = engine::FindObjectOfType<ConfigLoader>();
     if (found) {
-        _instance = found;
+        Registry::Set(found);
         engine::DontDestroyOnLoad(&found->gameObject());
     }
     return found;
+}
+
+bool ConfigLoader::ConfigLoaded() {
+    engine::Player* player = engine::Player::Current();
+    const ConfigState* state = player ? player->FindService<ConfigState>() : nullptr;
+    return state && state->configLoaded;
+}
+
+void ConfigLoader::SetConfigLoaded(bool loaded) {
+    if (ConfigState* state = engine::PerPlayer<ConfigState>()) state->configLoaded = loaded;
 }
 
 void ConfigLoader::Configure(const ConfigServiceSettings& settings) {
@@ -28,18 +50,18 @@ void ConfigLoader::Configure(const ConfigServiceSettings& settings) {
 }
 
 void ConfigLoader::Awake() {
-    ConfigLoader* current = _instance.get();
+    ConfigLoader* current = Registry::Get();
     if (current && current != this) {
         engine::Destroy(&gameObject());
         return;
     }
-    _instance = this;
+    Registry::Set(this);
     engine::DontDestroyOnLoad(&gameObject());
 }
 
 void ConfigLoader::Start() {
-    if (_instance.get() != this) return;  // a copy on its way out
-    configLoaded = true;
+    if (Registry::Get() != this) return;  // a copy on its way out
+    SetConfigLoaded(true);
     engine::Log::Error(kOfflineMessage);
 }
 
@@ -53,7 +75,7 @@ void ConfigLoader::OnDestroy() {
 }
 
 void ConfigLoader::UseOfflineConfigs() {
-    configLoaded = true;
+    SetConfigLoaded(true);
     engine::Log::Error(kOfflineMessage);
 }
 
@@ -63,7 +85,7 @@ engine::Routine ConfigLoader::LoadOnlineConfigs() {
     StartRoutine(FetchForStart(&appConfig));
     while (!appConfig.isLoaded && !rateUsConfig.isLoaded && pendingFetches_ > 0) co_await engine::NextFrame{};
     if (appConfig.isLoaded || rateUsConfig.isLoaded) {
-        configLoaded = true;
+        SetConfigLoaded(true);
         if (!announced_) {
             announced_ = true;
             Lifetime::OnInitialized(this);

@@ -45,16 +45,19 @@ class ConfigLoader final : public engine::Behaviour, public virtual LifetimeMana
 
     AppConfig appConfig;
     RateUsConfig rateUsConfig;
-    // False at program start; set once the configuration counts as loaded, online or not.
-    static inline bool configLoaded = false;
     // How sheets are fetched.
     std::shared_ptr<ISheetFetcher> fetcher = std::make_shared<HttpSheetFetcher>();
 
-    // The loader found by type on first use, cached, kept across scene loads; null while there is none.
-    // Readers must cope with empty `configs`.
+    // The loader found by type on first use, kept for the game and across scene loads; null while there
+    // is none. Readers must cope with empty `configs`.
     static ConfigLoader* Instance();
 
-    bool IsLifetimeInitialized() const override { return configLoaded && !destroyed_; }
+    // False when a game starts; set once the configuration counts as loaded, online or not, and kept
+    // when the loader goes. Without a game it reads false and cannot be set.
+    static bool ConfigLoaded();
+    static void SetConfigLoaded(bool loaded);
+
+    bool IsLifetimeInitialized() const override { return ConfigLoaded() && !destroyed_; }
 
     // Points both tables at the workbook the settings name.
     void Configure(const ConfigServiceSettings& settings);
@@ -84,7 +87,6 @@ class ConfigLoader final : public engine::Behaviour, public virtual LifetimeMana
     template <CsvDataRecord T>
     engine::Routine FetchForStart(ConfigData<T>* config);
 
-    static inline engine::Ref<ConfigLoader> _instance;
     bool announced_ = false;
     bool destroyed_ = false;
     int pendingFetches_ = 0;

@@ -85,13 +85,9 @@ class ConfigLoaderTest : public ::testing::Test {
         Lifetime::ResetState();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterConfigLifetimeTypes();
-        ConfigLoader::configLoaded = false;
         Lifetime::AddPerceiver<ConfigLoader>(&watcher);
     }
-    ~ConfigLoaderTest() override {
-        Lifetime::RemovePerceiver<ConfigLoader>(&watcher);
-        ConfigLoader::configLoaded = false;
-    }
+    ~ConfigLoaderTest() override { Lifetime::RemovePerceiver<ConfigLoader>(&watcher); }
 
     ConfigLoader* CreateLoader(const char* name = "ConfigLoader") {
         auto* loader = engine::GameObject::Create(name)->AddComponent<ConfigLoader>();
@@ -136,11 +132,11 @@ TEST_F(ConfigLoaderTest, StartMarksTheConfigurationLoadedWithoutFetching) {
     engine::CapturingLogSink sink;
     ConfigLoader* loader = CreateLoader();
     loader->Configure({kAddress, kWorkbook});
-    EXPECT_FALSE(ConfigLoader::configLoaded);
+    EXPECT_FALSE(ConfigLoader::ConfigLoaded());
     EXPECT_FALSE(loader->IsLifetimeInitialized());
     player.Step(kFrame);
 
-    EXPECT_TRUE(ConfigLoader::configLoaded);
+    EXPECT_TRUE(ConfigLoader::ConfigLoaded());
     EXPECT_TRUE(loader->IsLifetimeInitialized());
     EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"Cant load online configs, use ofline configs"}));
     EXPECT_EQ(sink.Count(LogLevel::Error), 1u);
@@ -214,7 +210,7 @@ TEST_F(ConfigLoaderTest, AFailedFetchLogsTheRequestAndFallsBackOffline) {
     fetcher->requests.at(0)->Fail("Timeout was reached");
     player.Step(kFrame);  // Start runs too, before the routine step
     EXPECT_FALSE(loader->rateUsConfig.isLoaded);
-    EXPECT_TRUE(ConfigLoader::configLoaded);
+    EXPECT_TRUE(ConfigLoader::ConfigLoaded());
     EXPECT_EQ(sink.Texts(LogLevel::Error),
               (std::vector<std::string>{"Cant load online configs, use ofline configs",
                                         "error request [" + SheetURL("RateUs") + ", Timeout was reached]",
@@ -240,18 +236,18 @@ TEST_F(ConfigLoaderTest, TheOnlineStartAnnouncesTheLoaderOnceATableIsLoaded) {
     ConfigLoader* loader = CreateLoader();
     loader->Configure({kAddress, kWorkbook});
     player.Step(kFrame);
-    ConfigLoader::configLoaded = false;  // as if the offline start had not run
+    ConfigLoader::SetConfigLoaded(false);  // as if the offline start had not run
 
     engine::CapturingLogSink sink;
     loader->StartRoutine(loader->LoadOnlineConfigs());
     ASSERT_EQ(fetcher->requests.size(), 2u);  // rate-us first, then the app table
     EXPECT_EQ(boot->calls, (std::vector<std::string>{"add ConfigLoader"}));
     player.StepFrames(3, kFrame);
-    EXPECT_FALSE(ConfigLoader::configLoaded);
+    EXPECT_FALSE(ConfigLoader::ConfigLoaded());
 
     fetcher->requests[1]->Succeed("adsDelay,minLevelToShow\n60,3\n");
     player.StepFrames(2, kFrame);
-    EXPECT_TRUE(ConfigLoader::configLoaded);
+    EXPECT_TRUE(ConfigLoader::ConfigLoaded());
     EXPECT_EQ(watcher.heard, (std::vector<std::string>{"initialized"}));
     EXPECT_EQ(boot->calls, (std::vector<std::string>{"add ConfigLoader", "remove ConfigLoader"}));
     EXPECT_EQ(loader->appConfig.configs.at(0).MinLevelToShow, 3);

@@ -2,13 +2,21 @@
 
 #include <charconv>
 
+#include "engine/time/player_registry.h"
+
 namespace Tovarin {
 
 namespace {
 
-LevelLayout::SquadTypeFilter& KnownTypes() {
-    static LevelLayout::SquadTypeFilter filter;
-    return filter;
+struct KnownSquadTypes {
+    LevelLayout::SquadTypeFilter filter;
+};
+
+// The current game's filter; null when no game runs or none was set.
+const LevelLayout::SquadTypeFilter* KnownTypes() {
+    const engine::Player* player = engine::Player::Current();
+    const KnownSquadTypes* known = player ? player->FindService<KnownSquadTypes>() : nullptr;
+    return known && known->filter ? &known->filter : nullptr;
 }
 
 std::string CellName(int column, int row) {
@@ -32,11 +40,12 @@ bool TryParseSquad(std::string_view text, LevelSquad& squad, std::string& why) {
         why = "the level must be a whole number from 1 to " + std::to_string(LevelLayout::kMaxSquadLevel);
         return false;
     }
-    if (!KnownTypes()) {
+    const LevelLayout::SquadTypeFilter* known = KnownTypes();
+    if (!known) {
         why = "no troop types are known yet";
         return false;
     }
-    if (!KnownTypes()(name)) {
+    if (!(*known)(name)) {
         why = "unknown troop type \"" + std::string(name) + "\"";
         return false;
     }
@@ -77,11 +86,12 @@ bool LevelLayout::TryParse(const CsvGrid& grid, LevelLayout& level, std::string&
 }
 
 void LevelLayout::SetKnownSquadTypes(SquadTypeFilter filter) {
-    KnownTypes() = std::move(filter);
+    if (KnownSquadTypes* known = engine::PerPlayer<KnownSquadTypes>()) known->filter = std::move(filter);
 }
 
 bool LevelLayout::IsKnownSquadType(std::string_view name) {
-    return KnownTypes() && KnownTypes()(name);
+    const SquadTypeFilter* known = KnownTypes();
+    return known && (*known)(name);
 }
 
 std::string LevelLayout::SheetName(int index) {

@@ -45,8 +45,9 @@ struct LevelLayout {
     // and `level` is left as it was.
     static bool TryParse(const CsvGrid& grid, LevelLayout& level, std::string& error);
 
-    // Which troop type names a sheet may use; set by the army code, which owns the troop types. Until
-    // then no name is known and every sheet with squads is refused.
+    // Which troop type names a sheet may use in the current game; set by the army code, which owns the
+    // troop types. Until then, and without a game, no name is known and every sheet with squads is
+    // refused.
     static void SetKnownSquadTypes(SquadTypeFilter filter);
     static bool IsKnownSquadType(std::string_view name);
 

@@ -13,10 +13,11 @@ namespace {
 
 using namespace levels_test;
 
+// The names are the game's, so a test that parses squads runs a game.
 class KnownTroopTypes : public ::testing::Test {
   protected:
     KnownTroopTypes() { LevelLayout::SetKnownSquadTypes(IsTroopTypeName); }
-    ~KnownTroopTypes() override { LevelLayout::SetKnownSquadTypes(nullptr); }
+    engine::Player player;
 };
 
 TEST_F(KnownTroopTypes, ACellIsATypeAndALevelCountedFromOne) {
@@ -104,7 +105,7 @@ TEST_F(KnownTroopTypes, ASheetSmallerThanEightByEightIsRefused) {
 }
 
 TEST(LevelLayoutTypes, WithoutKnownTypesEverySquadIsRefused) {
-    LevelLayout::SetKnownSquadTypes(nullptr);
+    engine::Player player;
     LevelLayout level;
     std::string error;
     EXPECT_FALSE(

@@ -92,7 +92,6 @@ class LevelsTest : public ::testing::Test {
         LevelLayout::SetKnownSquadTypes(IsTroopTypeName);
     }
     ~LevelsTest() override {
-        LevelLayout::SetKnownSquadTypes(nullptr);
         engine::Resources::SetRoot("");
         engine::PersistentData::SetDataPath("");
         std::filesystem::remove_all(root);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/scene.h"
+#include "engine/time/player_registry.h"
 
 namespace Tovarin {
 
@@ -21,9 +22,11 @@ SaveManager::SquadData ToSquadData(const SquadState& squad) {
 }  // namespace
 
 SaveManager* SaveManager::Instance() {
-    if (SaveManager* cached = _instance.get()) return cached;
-    _instance = engine::FindObjectOfType<SaveManager>();
-    return _instance.get();
+    using Registry = engine::PlayerRegistry<SaveManager>;
+    if (SaveManager* cached = Registry::Get()) return cached;
+    SaveManager* found = engine::FindObjectOfType<SaveManager>();
+    if (found) Registry::Set(found);
+    return found;
 }
 
 void SaveManager::Awake() {

@@ -124,7 +124,7 @@ class SaveManager final : public engine::Behaviour {
     std::shared_ptr<InventoryData> _InventoryData = std::make_shared<InventoryData>();
     std::shared_ptr<SettingsData> _SettingsData = std::make_shared<SettingsData>();
 
-    // The component in the loaded scenes, found by type and cached; null while there is none.
+    // The component in the loaded scenes, found by type and kept for the game; null while there is none.
     static SaveManager* Instance();
 
     // Each re-reads its document (file, else new-game default), makes it the held record and returns it.
@@ -170,8 +170,6 @@ class SaveManager final : public engine::Behaviour {
     static void SetAside(const std::string& path, const std::string& reason);
     // Atomic replace; creates the data folder when it is missing.
     static bool WriteText(const std::string& path, std::string_view text);
-
-    static inline engine::Ref<SaveManager> _instance;
 };
 
 template <class T>

@@ -33,7 +33,6 @@ class ScreenFixture : public ::testing::Test {
     ScreenFixture() {
         LifetimeManagement::Lifetime::ResetState();
         TimeManagement::TimeManager::ResetState();
-        UIStateController::ResetState();
         engine::Screen::Reset();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
@@ -42,7 +41,6 @@ class ScreenFixture : public ::testing::Test {
         canvas = root->AddComponent<engine::Canvas>();
         engine::RectTransform::Ensure(*root);
     }
-    ~ScreenFixture() override { UIStateController::ResetState(); }
 
     UIPanel* MakePanel(const std::string& name, engine::GameObject* parent = nullptr, bool active = false) {
         engine::GameObject* object = engine::GameObject::Create(name, parent ? parent : root);

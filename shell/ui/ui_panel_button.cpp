@@ -1,12 +1,23 @@
 #include "shell/ui/ui_panel_button.h"
 
 #include "engine/core/log.h"
+#include "engine/time/player_registry.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
 
-std::function<void(const std::shared_ptr<const engine::AudioClip>&)> UIPanelButton::playSFX;
+namespace {
+
+struct ClickSound {
+    UIPanelButton::ClickSoundPlayer playSFX;
+};
+
+}  // namespace
+
+void UIPanelButton::SetPlaySFX(ClickSoundPlayer playSFX) {
+    if (ClickSound* sound = engine::PerPlayer<ClickSound>()) sound->playSFX = std::move(playSFX);
+}
 
 void UIPanelButton::Awake() {
     if (!button) button = GetComponent<engine::Button>();
@@ -21,7 +32,10 @@ void UIPanelButton::Awake() {
 }
 
 void UIPanelButton::PlayClickSound() {
-    if (onClickSFX && playSFX) playSFX(onClickSFX);
+    if (!onClickSFX) return;
+    const engine::Player* player = engine::Player::Current();
+    const ClickSound* sound = player ? player->FindService<ClickSound>() : nullptr;
+    if (sound && sound->playSFX) sound->playSFX(onClickSFX);
 }
 
 void UIPanelButton::OnPanelClosed(UIPanel* panel) {

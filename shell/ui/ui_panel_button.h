@@ -30,9 +30,10 @@ class UIPanelButton : public engine::Behaviour {
     bool lockAutoActivate = false;
     std::shared_ptr<const engine::AudioClip> onClickSFX;
 
-    // Plays a click sound at once. The audio manager (or the scene) installs it; until then clicks are
-    // silent.
-    static std::function<void(const std::shared_ptr<const engine::AudioClip>&)> playSFX;
+    using ClickSoundPlayer = std::function<void(const std::shared_ptr<const engine::AudioClip>&)>;
+    // What plays the click sounds of the current game's buttons at once. The scene installs it; until
+    // then clicks are silent. Without a game nothing is kept.
+    static void SetPlaySFX(ClickSoundPlayer playSFX);
 
     void Activate();
     void Deactivate();

@@ -125,9 +125,8 @@ TEST_F(UIPanelButtonTest, DeactivateDetachesTheHandler) {
 
 TEST_F(UIPanelButtonTest, PlaysItsClickSound) {
     std::vector<std::string> played;
-    UIPanelButton::playSFX = [&](const std::shared_ptr<const engine::AudioClip>& clip) {
-        played.push_back(clip->id());
-    };
+    UIPanelButton::SetPlaySFX(
+        [&](const std::shared_ptr<const engine::AudioClip>& clip) { played.push_back(clip->id()); });
     engine::GameObject* object = engine::GameObject::Create("Button", root);
     auto* b = object->AddComponent<engine::Button>();
     object->SetActive(false);
@@ -138,7 +137,6 @@ TEST_F(UIPanelButtonTest, PlaysItsClickSound) {
 
     engine::CapturingLogSink sink;  // the button is in no panel, which is reported
     b->Click();
-    UIPanelButton::playSFX = nullptr;
     EXPECT_EQ(played, std::vector<std::string>{"click"});
     EXPECT_EQ(sink.Texts(engine::LogLevel::Error),
               std::vector<std::string>{"UIPanelButton on \"Button\" is not inside a UIPanel"});

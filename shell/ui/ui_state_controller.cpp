@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "frameworks/lifetime/lifetime.h"
@@ -16,8 +17,15 @@
 
 namespace Tovarin {
 
-engine::Event<UIStateController::State*> UIStateController::StateChanged;
-engine::Ref<UIStateController> UIStateController::_instance;
+namespace {
+
+// One game's screens: its global controller once found and the listeners of every switch.
+struct ScreensGame {
+    engine::Ref<UIStateController> global;
+    engine::Event<UIStateController::State*> stateChanged;
+};
+
+}  // namespace
 
 // ---- State ----
 
@@ -41,13 +49,20 @@ void UIStateController::State::Deactivate(State* targetState) {
 
 // ---- finding controllers ----
 
+engine::Event<UIStateController::State*>& UIStateController::StateChanged() {
+    engine::Player* player = engine::Player::Current();
+    if (!player) throw std::logic_error("UIStateController::StateChanged: no game runs");
+    return player->Service<ScreensGame>().stateChanged;
+}
+
 UIStateController* UIStateController::Instance() {
-    if (UIStateController* cached = _instance.get()) return cached;
-    if (!engine::Player::Current()) return nullptr;
+    ScreensGame* game = engine::PerPlayer<ScreensGame>();
+    if (!game) return nullptr;
+    if (UIStateController* cached = game->global.get()) return cached;
     for (engine::GameObject* root : engine::AllRootObjects())
         for (UIStateController* controller : root->GetComponentsInChildren<UIStateController>(false))
             if (controller->isGlobal) {
-                _instance = controller;
+                game->global = controller;
                 return controller;
             }
     UIStateController* found = nullptr;
@@ -60,13 +75,8 @@ UIStateController* UIStateController::Instance() {
                 engine::Log::Error("More than one global UIStateController!");
         }
     }
-    _instance = found;
+    game->global = found;
     return found;
-}
-
-void UIStateController::ResetState() {
-    _instance.reset();
-    StateChanged.Clear();
 }
 
 UIStateController::State& UIStateController::AddState(std::string name,
@@ -135,7 +145,7 @@ void UIStateController::CloseCurrentState() {
     Lock();
     top->Deactivate(below);
     below->Activate();
-    StateChanged.Invoke(below);
+    StateChanged().Invoke(below);
 }
 
 // ---- switching ----
@@ -185,7 +195,7 @@ void UIStateController::SetStateInternal(State* target) {
         statesStack.push_back(owned);
         onChangeState.Invoke(target);
     }
-    StateChanged.Invoke(target);
+    StateChanged().Invoke(target);
 }
 
 void UIStateController::FixSiblings() {

@@ -76,11 +76,13 @@ class UIStateController : public TimeManagement::EngineComponentOf<LifetimeManag
     engine::RoutineHandle openRoutine;
     engine::RoutineHandle closeRoutine;
 
-    // Raised after every switch of any controller, with its new top state.
-    static engine::Event<State*> StateChanged;
+    // Raised after every switch of any controller of the current game, with its new top state. Throws
+    // std::logic_error when no game runs.
+    static engine::Event<State*>& StateChanged();
 
-    // The global controller: the first active one with isGlobal, else the first global one the
-    // lifetime registry lists (each further one logs "More than one global UIStateController!"). Cached.
+    // The game's global controller: the first active one with isGlobal, else the first global one the
+    // lifetime registry lists (each further one logs "More than one global UIStateController!"). Kept for
+    // the game once found.
     static UIStateController* Instance();
 
     // Appends a screen to states.
@@ -116,9 +118,6 @@ class UIStateController : public TimeManagement::EngineComponentOf<LifetimeManag
 
     void OnUpdate() override;
 
-    // Forgets the cached global controller and every StateChanged subscriber. For tests.
-    static void ResetState();
-
   protected:
     void Construct() override;
     void Initialize() override;
@@ -134,8 +133,6 @@ class UIStateController : public TimeManagement::EngineComponentOf<LifetimeManag
 
     std::vector<std::shared_ptr<State>> statesStack;
     long lockFrame_ = -1;
-
-    static engine::Ref<UIStateController> _instance;
 };
 
 }  // namespace Tovarin

@@ -31,7 +31,8 @@ struct Factor : TimeManagement::ITimeScaleModifier {
 class UIStateControllerTest : public Testing::ScreenFixture {
   protected:
     UIStateControllerTest() {
-        changed = UIStateController::StateChanged.Add([this](State* s) { stateChanged.push_back(s->name); });
+        changed =
+            UIStateController::StateChanged().Add([this](State* s) { stateChanged.push_back(s->name); });
     }
     ~UIStateControllerTest() override { changed.Disconnect(); }
 
@@ -45,6 +46,16 @@ class UIStateControllerTest : public Testing::ScreenFixture {
         controller->AddState("Shop", {shop});
         controller->AddState("Overlay", {overlay}, true, overlayHidesPrevious);
         controller->onChangeState.Add([this](State* s) { pushed.push_back(s->name); });
+    }
+
+    // "OtherCanvas" with a second global controller, initialized after the first.
+    engine::GameObject* AddSecondGlobalController() {
+        engine::GameObject* otherRoot = engine::GameObject::Create("OtherCanvas");
+        auto* other = otherRoot->AddComponent<UIStateController>();
+        other->isGlobal = true;
+        player.Step(dt);
+        EXPECT_TRUE(other->IsLifetimeInitialized());
+        return otherRoot;
     }
 
     std::vector<std::string> stateChanged;
@@ -92,7 +103,7 @@ TEST_F(UIStateControllerTest, AcceptedSwitchesAreTheLockApartInRealTimeWhilePaus
     Factor pause(0);
     TimeManagement::TimeManager::AddTimeScaleModifier(&pause);
     std::vector<double> acceptedAt;
-    auto timing = UIStateController::StateChanged.Add(
+    auto timing = UIStateController::StateChanged().Add(
         [&](State*) { acceptedAt.push_back(engine::Time::unscaledTime()); });
     Launch();
     ASSERT_EQ(engine::Time::timeScale(), 0.0f);
@@ -421,31 +432,34 @@ TEST_F(UIStateControllerTest, FixSiblingsDrawsHigherScreensAbove) {
     EXPECT_LT(home->transform().GetSiblingIndex(), overlay->transform().GetSiblingIndex());
 }
 
-TEST_F(UIStateControllerTest, InstanceTakesTheActiveGlobalControllerElseTheRegistrysFirst) {
+TEST_F(UIStateControllerTest, InstanceTakesTheActiveGlobalController) {
     BuildPages();
     controller->isGlobal = true;
     auto tag = std::make_unique<UICanvasType>();
     controller->canvasType = tag.get();
     Launch();
-    engine::GameObject* otherRoot = engine::GameObject::Create("OtherCanvas");
-    auto* other = otherRoot->AddComponent<UIStateController>();
-    other->isGlobal = true;
-    player.Step(dt);
-    ASSERT_TRUE(other->IsLifetimeInitialized());
+    AddSecondGlobalController();
 
     engine::CapturingLogSink sink;
     EXPECT_EQ(UIStateController::Instance(), controller);
     EXPECT_EQ(tag->GetInstance(), controller);
     EXPECT_TRUE(sink.Texts().empty());
+}
+
+TEST_F(UIStateControllerTest, WithNoGlobalControllerActiveInstanceTakesTheRegistrysFirst) {
+    BuildPages();
+    controller->isGlobal = true;
+    Launch();
+    engine::GameObject* otherRoot = AddSecondGlobalController();
 
     // Both hidden: the registry still lists them; the first is taken, the second is reported.
-    UIStateController::ResetState();
+    engine::CapturingLogSink sink;
     root->SetActive(false);
     otherRoot->SetActive(false);
     EXPECT_EQ(UIStateController::Instance(), controller);
     EXPECT_EQ(sink.Texts(engine::LogLevel::Error),
               std::vector<std::string>{"More than one global UIStateController!"});
-    EXPECT_EQ(UIStateController::Instance(), controller);  // cached: no second report
+    EXPECT_EQ(UIStateController::Instance(), controller);  // kept: no second report
     EXPECT_EQ(sink.Count(engine::LogLevel::Error), 1u);
 }
 
