@@ -1,12 +1,10 @@
 #include "scenes/battlefield.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/storage/persistent_files.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/time/player.h"
 #include "engine/time/stopwatch.h"
 #include "scenes/battle_sandbox.h"
@@ -41,19 +40,6 @@ constexpr int kCells = 49;
 struct GameplayRandomScope {
     engine::Random::State saved = engine::Random::Gameplay().state();
     ~GameplayRandomScope() { engine::Random::Gameplay().SetState(saved); }
-};
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-field-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path path;
 };
 
 class BattlefieldTest : public ::testing::Test {
@@ -187,8 +173,8 @@ TEST_F(BattlefieldTest, AbilitiesAddedByTheCallbackBelongToTheTeamUnit) {
 }
 
 TEST_F(BattlefieldTest, TheArmyRegistryRebuildsThePlayersFieldFromTheNewGameArmy) {
-    TempFolder data;
-    engine::PersistentData::SetDataPath(data.path.string());
+    engine::TempFolder data("tovarin-field");
+    engine::PersistentData::SetDataPath(data.string());
     {
         BattlefieldOptions options;
         options.withArmyManager = true;
@@ -214,18 +200,17 @@ TEST_F(BattlefieldTest, TheArmyRegistryRebuildsThePlayersFieldFromTheNewGameArmy
         EXPECT_EQ(placed[17], "Archer");
         EXPECT_EQ(placed[0], "-");
         // Rebuilding the field from the save writes nothing.
-        EXPECT_FALSE(std::filesystem::exists(data.path / "army.json"));
+        EXPECT_FALSE(std::filesystem::exists(data.path() / "army.json"));
     }
     engine::PersistentData::SetDataPath("");
 }
 
 TEST_F(BattlefieldTest, MissingContentIsReportedByName) {
-    TempFolder folder;
+    engine::TempFolder folder("tovarin-field");
     for (const char* file : {ArmyContent::kTroopsFile, ArmyContent::kHeroesFile})
-        std::filesystem::copy_file(ArmyContent::DefaultFolder() / file, folder.path / file);
-    std::ofstream(folder.path / ArmyContent::kSidesFile)
-        << R"({"sides": [{"name": "Player", "color": [0, 0, 1, 1]}]})";
-    ArmyContent oneSide = ArmyContent::LoadFolder(folder.path, *animations);
+        std::filesystem::copy_file(ArmyContent::DefaultFolder() / file, folder.path() / file);
+    folder.Write(ArmyContent::kSidesFile, R"({"sides": [{"name": "Player", "color": [0, 0, 1, 1]}]})");
+    ArmyContent oneSide = ArmyContent::LoadFolder(folder.path(), *animations);
     BattlefieldOptions cheering;
     cheering.winAnimation = "Cheer";
 

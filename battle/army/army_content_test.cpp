@@ -1,10 +1,8 @@
 #include "battle/army/army_content.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/json/content_reader.h"
 #include "engine/localization/localization.h"
+#include "engine/testing/temp_folder.h"
 
 namespace Tovarin {
 namespace {
@@ -99,13 +98,7 @@ TEST_F(ArmyContentTest, EveryTypeHasItsTexts) {
 // A copy of the game's army files in a temporary folder, one of them changed.
 class BrokenArmyContentTest : public ArmyContentTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tovarin-army-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::copy(ArmyContent::DefaultFolder(), folder, fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { fs::copy(ArmyContent::DefaultFolder(), folder, fs::copy_options::recursive); }
 
     void Change(const std::string& file, const std::function<void(Json&)>& change) {
         Json document;
@@ -117,7 +110,8 @@ class BrokenArmyContentTest : public ArmyContentTest {
         std::ofstream(folder / file) << document.dump(2);
     }
 
-    fs::path folder;
+    engine::TempFolder temp{"tovarin-army"};
+    const fs::path& folder = temp.path();
 };
 
 struct Breakage {
@@ -159,11 +153,11 @@ TEST_F(BrokenArmyContentTest, EachFaultNamesTheFileAndTheField) {
         {"sides.json", [](Json& d) { d["sides"][1]["color"].erase(3); }, "sides[1].color",
          "must be 4 numbers (red, green, blue, alpha)"},
     };
-    const fs::path pristine = folder.string() + "-pristine";
-    fs::copy(folder, pristine, fs::copy_options::recursive);
+    const engine::TempFolder pristine("tovarin-army-pristine");
+    fs::copy(folder, pristine.path(), fs::copy_options::recursive);
     for (const Breakage& b : breakages) {
         fs::remove_all(folder);
-        fs::copy(pristine, folder, fs::copy_options::recursive);
+        fs::copy(pristine.path(), folder, fs::copy_options::recursive);
         Change(b.file, b.change);
         std::string expected = (folder / b.file).string() + ": " + b.field + ": " + b.message;
         try {
@@ -173,7 +167,6 @@ TEST_F(BrokenArmyContentTest, EachFaultNamesTheFileAndTheField) {
             EXPECT_EQ(std::string(e.what()), expected);
         }
     }
-    fs::remove_all(pristine);
 }
 
 TEST_F(BrokenArmyContentTest, AMissingFileIsNamed) {

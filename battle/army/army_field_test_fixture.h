@@ -6,12 +6,10 @@
 // Saves go to a temporary data folder that outlives one world, so a test can restart the game.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +38,7 @@
 #include "engine/storage/persistent_files.h"
 #include "engine/storage/resources.h"
 #include "engine/storage/settings_store.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/time/player.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/lifetime_pool.h"
@@ -74,9 +73,6 @@ class StandInAttack : public UnitFramework::Ability<Character>, public virtual I
 class TempDataFolder {
   public:
     TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-army-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
         std::filesystem::create_directories(path + "/resources/SaveData");
         const std::string defaults = path + "/resources/SaveData/";
         std::ofstream(defaults + "army.json") << R"({"squads":[],"foundSquads":[]})";
@@ -92,7 +88,6 @@ class TempDataFolder {
     ~TempDataFolder() {
         engine::PersistentData::SetDataPath("");
         engine::Resources::SetRoot("");
-        std::filesystem::remove_all(path);
     }
     TempDataFolder(const TempDataFolder&) = delete;
     TempDataFolder& operator=(const TempDataFolder&) = delete;
@@ -105,7 +100,8 @@ class TempDataFolder {
         std::ofstream(ArmyFile()) << text;
     }
 
-    std::string path;
+    engine::TempFolder temp{"tovarin-army"};
+    const std::string& path = temp.string();
 };
 
 // Static state back to a fresh start and the types registered; runs before the world's Player.

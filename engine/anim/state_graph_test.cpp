@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
+#include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -92,12 +89,9 @@ TEST(StateGraphTest, TornJsonIsReportedWithTheFile) {
 }
 
 TEST(StateGraphTest, LoadFileNamesTheFileAndDefaultsTheNameToItsStem) {
-    auto dir = std::filesystem::temp_directory_path() / ("tovarin_state_graph_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto good = dir / "hero_view.json";
-    auto bad = dir / "broken.json";
-    std::ofstream(good) << R"({"defaultState": "A", "states": [{"name": "A"}]})";
-    std::ofstream(bad) << R"({"defaultState": "Z", "states": [{"name": "A"}]})";
+    TempFolder dir("tovarin-state-graph");
+    auto good = dir.Write("hero_view.json", R"({"defaultState": "A", "states": [{"name": "A"}]})");
+    auto bad = dir.Write("broken.json", R"({"defaultState": "Z", "states": [{"name": "A"}]})");
 
     EXPECT_EQ(StateGraph::LoadFile(good).name(), "hero_view");
     EXPECT_THROW(
@@ -110,8 +104,7 @@ TEST(StateGraphTest, LoadFileNamesTheFileAndDefaultsTheNameToItsStem) {
             }
         },
         ContentError);
-    EXPECT_THROW(StateGraph::LoadFile(dir / "missing.json"), ContentError);
-    std::filesystem::remove_all(dir);
+    EXPECT_THROW(StateGraph::LoadFile(dir.path() / "missing.json"), ContentError);
 }
 
 TEST(StateGraphTest, CodeBuiltGraphIsValidatedWithTheSameFields) {

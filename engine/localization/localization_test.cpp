@@ -3,36 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/log.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-class TempFolder {
-  public:
-    TempFolder()
-        : path_(std::filesystem::temp_directory_path() / ("tovarin_loc_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_ / "localization");
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / "localization" / name) << text;
-    }
-    const std::filesystem::path& root() const { return path_; }
-    std::filesystem::path tables() const { return path_ / "localization"; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 TEST(LocalizationTest, MissingKeyShowsTheKeyAndWarnsOncePerLanguage) {
     Localization loc;
@@ -103,12 +83,12 @@ TEST(LocalizationTest, LanguageChangeRaisesTheEventOnRealChangesOnly) {
 }
 
 TEST(LocalizationTest, FolderMergesBothFileFormsInNameOrder) {
-    TempFolder dir;
+    TempFolder dir("tovarin-localization");
     dir.Write("en.json", R"({"Battle_Button_Name": "Battle"})");
     dir.Write("more.json", R"({"de": {"Battle_Button_Name": "Kampf"}, "en": {"OK_Button_Name": "OK"}})");
     dir.Write("notes.txt", "ignored");
     Localization loc;
-    loc.LoadFolder(dir.tables());
+    loc.LoadFolder(dir.path());
     EXPECT_EQ(loc.languages(), (Texts{"de", "en"}));
     EXPECT_EQ(loc.GetText("OK_Button_Name"), "OK");
     loc.SetLanguage("de");
@@ -151,9 +131,9 @@ TEST(LocalizationTest, TheGameTableComesFromTheContentFolder) {
     EXPECT_EQ(loc.GetText("ResultWindow_Title_Victory_Name"), "Victory");
     EXPECT_EQ(loc.GetText("Shop_Title_CoinsList_Name"), "Coins");
 
-    TempFolder dir;
-    dir.Write("en.json", R"({"Battle_Button_Name": "Fight"})");
-    Localization::SetContentRoot(dir.root());
+    TempFolder dir("tovarin-localization");
+    dir.Write("localization/en.json", R"({"Battle_Button_Name": "Fight"})");
+    Localization::SetContentRoot(dir.path());
     EXPECT_EQ(Localization::Instance().GetText("Battle_Button_Name"), "Fight") << "a new root reloads";
     Localization::SetContentRoot(original);
     EXPECT_EQ(Localization::Instance().GetText("Battle_Button_Name"), "Battle");

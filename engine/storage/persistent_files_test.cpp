@@ -1,25 +1,19 @@
 #include "engine/storage/persistent_files.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {
 
 class PersistentFilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string folder;
+    TempFolder temp{"tovarin-files"};
+    const std::string& folder = temp.string();
 };
 
 TEST_F(PersistentFilesTest, WritesAndReadsWholeFiles) {

@@ -1,12 +1,12 @@
 #include "engine/storage/resources.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/storage/persistent_files.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -16,9 +16,6 @@ namespace fs = std::filesystem;
 class ResourcesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tovarin-resources-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base = pattern;
         root = base + "/resources";
         ASSERT_TRUE(Directory::CreateDirectory(root + "/SaveData/Levels"));
         ASSERT_TRUE(Directory::CreateDirectory(base + "/outside"));
@@ -34,15 +31,13 @@ class ResourcesTest : public ::testing::Test {
         fs::create_directory_symlink(base + "/outside", root + "/SaveData/link");
         Resources::SetRoot(root);
     }
-    void TearDown() override {
-        Resources::SetRoot("");
-        fs::remove_all(base);
-    }
+    void TearDown() override { Resources::SetRoot(""); }
     static void Write(const std::string& path, const std::string& text) {
         ASSERT_TRUE(File::WriteAllText(path, text));
     }
 
-    std::string base;
+    TempFolder temp{"tovarin-resources"};
+    const std::string& base = temp.string();
     std::string root;
 };
 

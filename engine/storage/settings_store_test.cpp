@@ -1,29 +1,21 @@
 #include "engine/storage/settings_store.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/storage/persistent_files.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        path = folder + "/prefs.json";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string folder;
-    std::string path;
+    TempFolder temp{"tovarin-prefs"};
+    const std::string& folder = temp.string();
+    std::string path = folder + "/prefs.json";
 };
 
 TEST_F(SettingsStoreTest, FileStoreRoundTripsThroughReload) {

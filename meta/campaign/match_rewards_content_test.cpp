@@ -1,7 +1,6 @@
 #include "meta/campaign/match_rewards_content.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/storage/persistent_files.h"
+#include "engine/testing/temp_folder.h"
 #include "meta/campaign/campaign_test_fixture.h"
 
 namespace Tovarin {
@@ -45,13 +45,6 @@ TEST(MatchRewardsContentTest, TheGamesScheduleLoadsAndPaysEveryCampaignRewardLev
 
 class BrokenMatchRewardsTest : public ::testing::Test {
   protected:
-    BrokenMatchRewardsTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-rewards-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
-    }
-    ~BrokenMatchRewardsTest() override { std::filesystem::remove_all(folder); }
-
     // The game's file with one change, written beside the test.
     std::filesystem::path WriteCopy(const std::function<void(Json&)>& change, const std::string& name) const {
         Json document = Json::parse(
@@ -62,7 +55,8 @@ class BrokenMatchRewardsTest : public ::testing::Test {
         return file;
     }
 
-    std::filesystem::path folder;
+    engine::TempFolder temp{"tovarin-rewards"};
+    const std::filesystem::path& folder = temp.path();
 };
 
 TEST_F(BrokenMatchRewardsTest, ABrokenCopyFailsNamingTheFileAndTheField) {

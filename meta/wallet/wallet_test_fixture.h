@@ -5,11 +5,8 @@
 // flag, the heroes roster, the top-bar counters and the campaign's stage refresh.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +18,7 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/persistent_files.h"
 #include "engine/storage/settings_store.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/time/player.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/lifetime_pool.h"
@@ -36,12 +34,6 @@
 #include "shell/save/save_manager.h"
 
 namespace Tovarin::wallet_test {
-
-inline std::string MakeTempFolder(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 // A box button that records what the wallet asked of it: "Show 3", "Hide".
 class FakeLootBox : public engine::Behaviour, public ILootBoxButton {
@@ -108,7 +100,7 @@ class WalletFixture : public ::testing::Test {
   protected:
     static constexpr float dt = 0.0625f;
 
-    WalletFixture() : folder(MakeTempFolder("tovarin-wallet")), settingsScope(settings) {
+    WalletFixture() : settingsScope(settings) {
         engine::PersistentData::SetDataPath(folder);
         player = std::make_unique<engine::Player>();
         engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
@@ -124,7 +116,6 @@ class WalletFixture : public ::testing::Test {
     ~WalletFixture() override {
         player.reset();
         engine::PersistentData::SetDataPath("");
-        std::filesystem::remove_all(folder);
     }
 
     void Step(int count = 1) {
@@ -170,7 +161,8 @@ class WalletFixture : public ::testing::Test {
         flag = nullptr;
     }
 
-    std::string folder;
+    engine::TempFolder temp{"tovarin-wallet"};
+    const std::string& folder = temp.string();
     engine::SettingsStore settings;
     engine::SettingsStore::Scope settingsScope;
     FreshWalletWorld fresh;

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/storage/persistent_files.h"
+#include "engine/testing/temp_folder.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/audio/audio_test_fixture.h"
 
@@ -61,10 +61,8 @@ TEST(AudioContent, ValuesLeftOutTakeTheirDefaults) {
 
 class BadAudioContent : public ::testing::Test {
   protected:
-    BadAudioContent() : folder(Testing::MakeTempFolder("tovarin-audio-content")) {}
-    ~BadAudioContent() override { std::filesystem::remove_all(folder); }
-
-    std::string folder;
+    engine::TempFolder temp{"tovarin-audio-content"};
+    const std::string& folder = temp.string();
 };
 
 // A valid document with one part replaced.

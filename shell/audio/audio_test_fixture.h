@@ -4,12 +4,9 @@
 // manager in a temporary data folder and the audio manager with its two sources and mixer.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/math/random.h"
 #include "engine/storage/persistent_files.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/time/player.h"
 #include "engine/time/time.h"
 #include "frameworks/lifetime/lifetime.h"
@@ -28,12 +26,6 @@
 #include "shell/save/save_manager.h"
 
 namespace Tovarin::Testing {
-
-inline std::string MakeTempFolder(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 inline AudioClipsGroupPtr MakeGroup(std::vector<AudioClipPtr> clips, engine::Vector2 pitch = {1, 1},
                                     engine::Vector2 volume = {1, 1}, float playRandom = 1) {
@@ -51,7 +43,7 @@ class AudioFixture : public ::testing::Test {
     static constexpr float dt = 0.0625f;  // exact in binary, so real-time waits end on known frames
     static constexpr std::uint64_t kSeed = 20240611;
 
-    AudioFixture() : folder(MakeTempFolder("tovarin-audio")) {
+    AudioFixture() {
         engine::PersistentData::SetDataPath(folder);
         LifetimeManagement::Lifetime::ResetState();
         TimeManagement::TimeManager::ResetState();
@@ -68,7 +60,6 @@ class AudioFixture : public ::testing::Test {
         LifetimeManagement::Lifetime::ResetState();
         engine::Random::SeedCosmetic(engine::Random::kDefaultCosmeticSeed);
         engine::PersistentData::SetDataPath("");
-        std::filesystem::remove_all(folder);
     }
 
     void WriteSettings(const std::string& text) {
@@ -123,7 +114,8 @@ class AudioFixture : public ::testing::Test {
         return out;
     }
 
-    std::string folder;
+    engine::TempFolder temp{"tovarin-audio"};
+    const std::string& folder = temp.string();
     std::unique_ptr<engine::Player> player;
     std::shared_ptr<engine::AudioMixer> mixer;
 };

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 
 #include "engine/storage/persistent_files.h"
 #include "engine/storage/resources.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/time/player.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
@@ -60,15 +60,6 @@ inline std::string LevelSheet(const std::vector<SheetCell>& cells) {
     return text;
 }
 
-inline std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path.string());
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return path.string();
-}
-
 inline std::string ReadFile(const std::filesystem::path& path) {
     return engine::File::Exists(path.string())
                ? engine::File::ReadAllText(path.string()).value_or("<unreadable>")
@@ -79,9 +70,7 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // and the content set's troop types known to the sheet parser.
 class LevelsTest : public ::testing::Test {
   public:
-    LevelsTest() : root(MakeTempFolder()) {
-        dataFolder = root / "data";
-        resourcesFolder = root / "resources";
+    LevelsTest() {
         std::filesystem::create_directories(dataFolder);
         std::filesystem::create_directories(resourcesFolder);
         engine::PersistentData::SetDataPath(dataFolder.string());
@@ -94,27 +83,21 @@ class LevelsTest : public ::testing::Test {
     ~LevelsTest() override {
         engine::Resources::SetRoot("");
         engine::PersistentData::SetDataPath("");
-        std::filesystem::remove_all(root);
     }
 
     std::filesystem::path CacheFile(const std::string& name) const { return dataFolder / "Levels" / name; }
     void WriteCache(const std::string& name, const std::string& text) const {
-        WriteFile(CacheFile(name), text);
+        temp.Write("data/Levels/" + name, text);
     }
     void WriteResource(const std::string& relative, const std::string& text) const {
-        WriteFile(resourcesFolder / relative, text);
+        temp.Write("resources/" + relative, text);
     }
     void WriteMainSave(int currentLevel) const {
-        WriteFile(dataFolder / "main.json", "{\"currentLevel\":" + std::to_string(currentLevel) + "}");
+        temp.Write("data/main.json", "{\"currentLevel\":" + std::to_string(currentLevel) + "}");
     }
 
-    static std::filesystem::path MakeTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-levels-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        return pattern;
-    }
-
-    std::filesystem::path root, dataFolder, resourcesFolder;
+    engine::TempFolder temp{"tovarin-levels"};
+    std::filesystem::path dataFolder = temp.path() / "data", resourcesFolder = temp.path() / "resources";
     engine::Player player;
 };
 

@@ -1,7 +1,6 @@
 #include "shell/save/save_manager.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/persistent_files.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/text/date_time.h"
 #include "engine/time/player.h"
 
@@ -18,12 +18,6 @@ namespace {
 
 using engine::LogLevel;
 using Squad = SaveManager::SquadData;
-
-std::string MakeTempFolder(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 std::string Read(const std::string& path) {
     return engine::File::ReadAllText(path).value_or("<none>");
@@ -78,13 +72,8 @@ class FakeInventory : public IInventorySource {
 
 class SaveManagerTest : public ::testing::Test {
   protected:
-    SaveManagerTest() : folder(MakeTempFolder("tovarin-save")) {
-        engine::PersistentData::SetDataPath(folder);
-    }
-    ~SaveManagerTest() override {
-        engine::PersistentData::SetDataPath("");
-        std::filesystem::remove_all(folder);
-    }
+    SaveManagerTest() { engine::PersistentData::SetDataPath(folder); }
+    ~SaveManagerTest() override { engine::PersistentData::SetDataPath(""); }
 
     std::string PathOf(const char* file) const { return folder + file; }
 
@@ -93,7 +82,8 @@ class SaveManagerTest : public ::testing::Test {
         return object->AddComponent<SaveManager>();
     }
 
-    std::string folder;
+    engine::TempFolder temp{"tovarin-save"};
+    const std::string& folder = temp.string();
     engine::Player player;
 };
 
@@ -392,7 +382,7 @@ class BonusOwner : public SaveManager::ISavable<BonusRecord> {
 
 class NamedSaveTest : public ::testing::Test {
   protected:
-    NamedSaveTest() : folder(MakeTempFolder("tovarin-named")), resources(MakeTempFolder("tovarin-res")) {
+    NamedSaveTest() {
         engine::PersistentData::SetDataPath(folder);
         engine::Resources::SetRoot(resources);
         std::filesystem::create_directories(resources + "/SaveData");
@@ -400,15 +390,16 @@ class NamedSaveTest : public ::testing::Test {
     ~NamedSaveTest() override {
         engine::PersistentData::SetDataPath("");
         engine::Resources::SetRoot("");
-        std::filesystem::remove_all(folder);
-        std::filesystem::remove_all(resources);
     }
     // A resource path keeps ".json" as part of the name, so the file carries a second extension.
     void WriteDefault(const std::string& name, const std::string& text) {
         ASSERT_TRUE(engine::File::WriteAllText(resources + "/SaveData/" + name + ".json.json", text));
     }
 
-    std::string folder, resources;
+    engine::TempFolder dataTemp{"tovarin-named"};
+    engine::TempFolder resourcesTemp{"tovarin-res"};
+    const std::string& folder = dataTemp.string();
+    const std::string& resources = resourcesTemp.string();
 };
 
 TEST(SaveFileNames, ALeadingSlashIsOptionalAndPathsAreRefused) {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/state_behaviour_registry.h"
 #include "engine/anim/state_machine_behaviour.h"
+#include "engine/testing/temp_folder.h"
 #include "shell/ui/screen_test_fixture.h"
 
 namespace Tovarin {
@@ -27,14 +27,6 @@ class ScreenGraphLoaderTest : public Testing::ScreenFixture {
                 });
     }
 
-    std::filesystem::path Write(const std::string& name, const std::string& text) {
-        std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "screen_graph_loader_test";
-        std::filesystem::create_directories(dir);
-        std::filesystem::path file = dir / name;
-        std::ofstream(file) << text;
-        return file;
-    }
-
     // The load error's text, or "" when the file loads.
     std::string LoadError(const std::filesystem::path& file, const ScreenGraphRequirements& required = {}) {
         try {
@@ -44,6 +36,8 @@ class ScreenGraphLoaderTest : public Testing::ScreenFixture {
         }
         return "";
     }
+
+    engine::TempFolder temp{"tovarin-screen-graph"};
 };
 
 // One screen of the main graph per page, each with a panel of its own.
@@ -116,7 +110,7 @@ class BadScreenGraphTest : public ScreenGraphLoaderTest, public ::testing::WithP
 
 TEST_P(BadScreenGraphTest, FailsNamingTheFileAndTheField) {
     const BadGraph& c = GetParam();
-    std::filesystem::path file = Write(std::string(c.name) + ".json", c.json);
+    std::filesystem::path file = temp.Write(std::string(c.name) + ".json", c.json);
     ScreenGraphRequirements required{{"Home"}, {"Go"}};
     EXPECT_EQ(LoadError(file, required), file.string() + ": " + c.error);
 }
@@ -166,7 +160,7 @@ const BadGraph kBadGraphs[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, BadScreenGraphTest, ::testing::ValuesIn(kBadGraphs));
 
 TEST_F(ScreenGraphLoaderTest, AMissingFileIsReported) {
-    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "no_such_screen_graph.json";
+    std::filesystem::path file = temp.path() / "no_such_screen_graph.json";
     EXPECT_EQ(LoadError(file), file.string() + ": cannot be read");
 }
 
