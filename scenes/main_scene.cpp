@@ -33,6 +33,7 @@
 #include "engine/core/scene.h"
 #include "engine/localization/localization.h"
 #include "engine/render/particle_system.h"
+#include "engine/time/player_registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -71,10 +72,10 @@ struct MainContent {
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
-std::shared_ptr<MainContent>& LoadedContent() {
-    static std::shared_ptr<MainContent> content;
-    return content;
-}
+// Held by the game's Player, which frees it after the scene's objects are gone.
+struct LoadedContent {
+    std::shared_ptr<MainContent> content;
+};
 
 // "Audio" with the sound service and its music and effect sources, playing into the authored mixer.
 void BuildAudio(const AudioContent& content) {
@@ -131,7 +132,7 @@ CameraUnit* BuildCamera() {
 
 void BuildMain() {
     std::shared_ptr<MainContent> content = std::make_shared<MainContent>();
-    LoadedContent() = content;
+    engine::PerPlayer<LoadedContent>()->content = content;
     const ArmyContent& army = content->army;
     LevelLayout::SetKnownSquadTypes([content](std::string_view name) {
         const ArmyContent::UnitType* type = content->army.FindType(std::string(name));
@@ -161,28 +162,28 @@ void BuildMain() {
 
     // The screens stay inactive until the rest of the scene stands.
     MainScreens screens = BuildMainScreens(content->mainScreen, army.FindSide("Player"));
-    // The top bar follows the wallet; the campaign strip is drawn once the wallet knows the level.
     engine::Ref<engine::Text> softCoins = screens.softCoinText;
     engine::Ref<engine::Text> hardCoins = screens.hardCoinText;
-    BagAbility::coinCounters = [softCoins, hardCoins](CurrencyType type, const std::string& text) {
-        engine::Text* counter = (type == CurrencyType::Hard ? hardCoins : softCoins).get();
-        if (counter) counter->set_text(text);
-    };
-    LevelsManager::InstallWalletHooks();
 
     BattlefieldOptions options;
     options.withArmyManager = true;
-    options.addPlayerAbilities = [](engine::GameObject& team) {
+    options.addPlayerAbilities = [softCoins, hardCoins](engine::GameObject& team) {
         engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
-        engine::GameObject::Create("Bag", &team)->AddComponent<BagAbility>();
+        // The top bar follows the wallet; the campaign strip is drawn once the wallet knows the level.
+        auto* bag = engine::GameObject::Create("Bag", &team)->AddComponent<BagAbility>();
+        bag->coinCounters = [softCoins, hardCoins](CurrencyType type, const std::string& text) {
+            engine::Text* counter = (type == CurrencyType::Hard ? hardCoins : softCoins).get();
+            if (counter) counter->set_text(text);
+        };
+        LevelsManager::InstallWalletHooks(*bag);
     };
     Battlefield battlefield = BuildBattlefield(army, content->animations, options);
 
     // The army editor of the setup page: inventory tiles, drags from the panel and from the cells.
-    InstallArmyEditorHooks();
     engine::GameObject* inventoryObject = engine::GameObject::Create("InventoryManager");
     inventoryObject->SetActive(false);
     auto* inventory = inventoryObject->AddComponent<InventoryManager>();
+    InstallArmyEditorHooks(*inventory);
     inventory->playerInventory = battlefield.player->GetAbility<InventoryAbility>();
     inventory->playerBag = battlefield.player->GetAbility<BagAbility>();
     inventory->squadsContainer = screens.inventoryList;

@@ -9,19 +9,18 @@
 #include "battle/flow/war_manager.h"
 #include "battle/world/character.h"
 #include "engine/core/scene.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 
 namespace Tovarin {
 
 BattleManager* BattleManager::Instance() {
-    if (BattleManager* cached = _instance.get()) return cached;
-    _instance = engine::FindObjectOfType<BattleManager>();
-    return _instance.get();
-}
-
-void BattleManager::ResetState() {
-    _instance.reset();
+    using Registry = engine::PlayerRegistry<BattleManager>;
+    if (BattleManager* cached = Registry::Get()) return cached;
+    BattleManager* found = engine::FindObjectOfType<BattleManager>();
+    Registry::Set(found);
+    return found;
 }
 
 void BattleManager::Initialize() {
@@ -47,7 +46,7 @@ void BattleManager::Dispose() {
 }
 
 void BattleManager::Destroy() {
-    if (_instance.get() == this) _instance.reset();
+    engine::PlayerRegistry<BattleManager>::Forget(this);
     LifetimeBehaviour::Destroy();
 }
 

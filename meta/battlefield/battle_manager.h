@@ -18,10 +18,8 @@ class WarManager;
 // the enemy army and pays the battle). One in the main scene.
 class BattleManager : public LifetimeManagement::LifetimeBehaviour {
   public:
-    // Found among the loaded objects on first use, then cached.
+    // Found among the loaded objects of the current game on first use, then kept for that game.
     static BattleManager* Instance();
-    // Forgets the cached manager. For tests.
-    static void ResetState();
 
     // Raised after the enemy field was laid out again.
     engine::Event<BattleManager*> StagesUpdated;
@@ -67,8 +65,6 @@ class BattleManager : public LifetimeManagement::LifetimeBehaviour {
 
     engine::Ref<GameStateController> subscribedController;
     engine::Ref<WarManager> subscribedWar;
-
-    static inline engine::Ref<BattleManager> _instance;
 };
 
 }  // namespace Tovarin

@@ -117,11 +117,6 @@ struct FreshBattlefieldState {
     ~FreshBattlefieldState() { Reset(); }
     static void Reset() {
         army_test::FreshArmyState::Reset();
-        BagAbility::ResetState();
-        InventoryManager::ResetState();
-        BattleManager::ResetState();
-        ResultPage::ResetState();
-        EndBattleButton::ResetState();
     }
 };
 
@@ -167,9 +162,6 @@ class BattlefieldFixture : public ::testing::Test {
 
         UnitFramework::PassiveSystem::InitializeOnLoad();
         UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
-        ResultPage::adsFacade = &ads;
-        ResultPage::receiveCoinsView = &coinsView;
-        EndBattleButton::selectPage = [this](int page) { selectedPages.push_back(page); };
     }
     ~BattlefieldFixture() override {
         player.reset();
@@ -209,6 +201,8 @@ class BattlefieldFixture : public ::testing::Test {
         engine::GameObject* object = engine::GameObject::Create("ResultPage");
         object->SetActive(false);
         page = object->AddComponent<ResultPage>();
+        page->adsFacade = &ads;
+        page->receiveCoinsView = &coinsView;
         page->playersGroup = playerSide;
         page->windowTitle = engine::GameObject::Create("Title", object)->AddComponent<engine::Text>();
         page->windowTitleImage =
@@ -232,10 +226,12 @@ class BattlefieldFixture : public ::testing::Test {
         return page;
     }
 
-    static void SetTriggers(EndBattleButton& button) {
+    // The mode triggers, and the pages it selects recorded in selectedPages.
+    void SetTriggers(EndBattleButton& button) {
         button.levelsTrigger = "Levels";
         button.arenaTrigger = "Arena";
         button.missionTrigger = "Missions";
+        button.selectPage = [this](int selected) { selectedPages.push_back(selected); };
     }
 
     // The mode triggers now set on the screen graph, in kModeTriggers order.

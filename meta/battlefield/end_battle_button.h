@@ -17,14 +17,12 @@ class EndBattleButton : public LifetimeManagement::LifetimeBehaviour {
     static constexpr int kMissionsPage = 3;
     static constexpr int kArenaPage = 4;
 
-    // Selects a page of the main canvas; the scene assembly sets it.
-    static inline std::function<void(int page)> selectPage;
-    // Forgets the hook. For tests.
-    static void ResetState() { selectPage = nullptr; }
-
     engine::Event<EndBattleButton*> EndBattleClicked;
 
-    // ---- editor values: screen trigger names ----
+    // ---- editor values ----
+    // Selects a page of the main canvas; the scene assembly sets it (none: no page is selected).
+    std::function<void(int page)> selectPage;
+    // Screen trigger names.
     std::string levelsTrigger;
     std::string arenaTrigger;
     std::string missionTrigger;

@@ -35,11 +35,6 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 }  // namespace
 
-void ResultPage::ResetState() {
-    adsFacade = {};
-    receiveCoinsView = {};
-}
-
 int ResultPage::MinLevelToShow() {
     if (!ConfigLoader::ConfigLoaded()) return kDefaultMinLevelToShow;
     ConfigLoader* loader = ConfigLoader::Instance();

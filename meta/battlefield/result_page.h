@@ -33,13 +33,10 @@ class ResultPage : public LifetimeManagement::LifetimeBehaviour, public IInitial
     static constexpr int kDefaultMinLevelToShow = 7;
     static constexpr const char* kInterstitialPlacement = "AfterButtle";
 
-    // ---- hooks set by the scene assembly: the publisher layer and the top bar are built above this ----
-    static inline UnitFramework::InterfaceRef<IAdsFacade> adsFacade;
-    static inline UnitFramework::InterfaceRef<IReceiveCoinsView> receiveCoinsView;
-    // Forgets both hooks. For tests.
-    static void ResetState();
-
     // ---- editor values ----
+    // Set by the scene assembly: the publisher layer and the top bar are built above this one.
+    UnitFramework::InterfaceRef<IAdsFacade> adsFacade;
+    UnitFramework::InterfaceRef<IReceiveCoinsView> receiveCoinsView;
     CharactersGroupPtr playersGroup;
     engine::Ref<engine::GameObject> moneyParticles;
     engine::Ref<engine::Text> windowTitle;

@@ -44,22 +44,15 @@ using UniqueMatchReward = MatchRewardsManager::UniqueMatchReward;
 // Width of one reward picture on a stage tile.
 constexpr float kRewardIconWidth = 40;
 
-// The campaign's statics back to a fresh start and its types registered; after the army fixture's.
+// The shell's known squad types back to a fresh start and the campaign's types registered; after the
+// army fixture's.
 struct FreshCampaignState {
     FreshCampaignState() {
         Reset();
         RegisterMetaCampaignTypes();
     }
     ~FreshCampaignState() { Reset(); }
-    static void Reset() {
-        BagAbility::ResetState();
-        InventoryManager::ResetState();
-        BattleManager::ResetState();
-        ResultPage::ResetState();
-        LevelsManager::ResetState();
-        MatchRewardsManager::ResetState();
-        LevelLayout::SetKnownSquadTypes(nullptr);
-    }
+    static void Reset() { LevelLayout::SetKnownSquadTypes(nullptr); }
 };
 
 // A level with the given squads at the given cells; every other cell empty.
@@ -106,7 +99,6 @@ class CampaignWorld {
         engine::File::WriteAllText(folder.path + "/data/army.json",
                                    R"({"squads":[],"foundSquads":[{"name":"Swordsman","level":0}]})");
         player = std::make_unique<engine::Player>();
-        LevelsManager::InstallWalletHooks();
 
         engine::GameObject* registry = engine::GameObject::Create("CharacterSystem");
         registry->SetActive(false);
@@ -219,7 +211,7 @@ class CampaignWorld {
         root->SetActive(false);
         team.unit = root->AddComponent<TeamCharacter>();
         team.unit->group = side;
-        if (withWallet) root->AddComponent<BagAbility>();
+        if (withWallet) LevelsManager::InstallWalletHooks(*root->AddComponent<BagAbility>());
         engine::GameObject* fieldObject = engine::GameObject::Create("Field", root);
         team.field = fieldObject->AddComponent<ArmyFieldAbility>();
         team.field->team = side;

@@ -11,6 +11,7 @@
 #include "battle/feedback/money_particles_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/time/player_registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "meta/battlefield/battle_manager.h"
@@ -48,24 +49,21 @@ std::array<Squad, LevelsManager::kCellCount> LevelsManager::Level::EmptySquads()
 }
 
 LevelsManager* LevelsManager::Instance() {
-    if (!_instance) _instance = engine::FindObjectOfType<LevelsManager>();
-    return _instance.get();
+    using Registry = engine::PlayerRegistry<LevelsManager>;
+    if (LevelsManager* cached = Registry::Get()) return cached;
+    LevelsManager* found = engine::FindObjectOfType<LevelsManager>();
+    Registry::Set(found);
+    return found;
 }
 
-void LevelsManager::InstallWalletHooks() {
-    BagAbility::updateStages = [] {
+void LevelsManager::InstallWalletHooks(BagAbility& wallet) {
+    wallet.updateStages = [] {
         if (LevelsManager* campaign = Instance()) campaign->UpdateStages();
     };
 }
 
-void LevelsManager::ResetState() {
-    _instance = nullptr;
-    updateMiners = nullptr;
-    softCurrencyIcon = nullptr;
-}
-
 void LevelsManager::Destroy() {
-    if (_instance.get() == this) _instance = nullptr;
+    engine::PlayerRegistry<LevelsManager>::Forget(this);
     ArmySetupSource::Destroy();
 }
 

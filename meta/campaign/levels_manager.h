@@ -41,24 +41,22 @@ class LevelsManager : public ArmySetupSource, public ICampaignLevels {
         static std::array<Squad, kCellCount> EmptySquads();
     };
 
-    // ---- hooks set by the scene assembly: the idle mine and the shop are built later ----
-    // The idle mine's UpdateMiners(), run after every won campaign battle.
-    static inline std::function<void()> updateMiners;
-    // The soft currency's icon (sprite id) for the coins a battle drops.
-    static inline std::function<std::string()> softCurrencyIcon;
+    // Points the wallet's stage refresh (run once the saved level is known) at the current game's
+    // campaign strip.
+    static void InstallWalletHooks(BagAbility& wallet);
 
-    // Points the wallet's stage refresh (run once the saved level is known) at the campaign's strip.
-    static void InstallWalletHooks();
-
-    // Found among the loaded objects on first use, then cached.
+    // Found among the loaded objects of the current game on first use, then kept for that game.
     static LevelsManager* Instance();
-    // Forgets the cached instance and both hooks. For tests.
-    static void ResetState();
 
     engine::Event<LevelsManager*> LevelSetUp;
     engine::Event<LevelsManager*> LevelWin;
 
     // ---- editor values ----
+    // Set by the scene assembly: the idle mine and the shop are built later.
+    // The idle mine's UpdateMiners(), run after every won campaign battle.
+    std::function<void()> updateMiners;
+    // The soft currency's icon (sprite id) for the coins a battle drops.
+    std::function<std::string()> softCurrencyIcon;
     // The ten tiles of the strip, left to right.
     std::vector<engine::Ref<StageInfo>> stageInfos;
 
@@ -114,8 +112,6 @@ class LevelsManager : public ArmySetupSource, public ICampaignLevels {
   private:
     BagAbility* Bag() const;
     bool IsOpened(const SquadInfo* squadInfo) const;
-
-    static inline engine::Ref<LevelsManager> _instance;
 };
 
 }  // namespace Tovarin

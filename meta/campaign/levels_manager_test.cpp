@@ -246,7 +246,7 @@ TEST(LevelsManagerTest, RewardsListTheSpecialRewardOnAWinAndAlwaysTheDroppedCoin
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + (c.isWin ? " win" : " loss"));
         CampaignWorld world(c.level);
-        LevelsManager::softCurrencyIcon = [] { return std::string("Soft"); };
+        world.campaign->softCurrencyIcon = [] { return std::string("Soft"); };
         world.coins->moneyCount = c.dropped;
 
         RewardList rewards = world.campaign->GetRewards(c.isWin);
@@ -287,7 +287,7 @@ TEST(LevelsManagerTest, WinningFindsTheLevelsTypesAndMovesOnWhileANextLevelExist
             ++wins;
             levelAtWin = campaign->CurrentLevel();
         });
-        LevelsManager::updateMiners = [&] { ++miners; };
+        world.campaign->updateMiners = [&] { ++miners; };
         engine::CapturingLogSink sink;
 
         world.campaign->CheckWin(c.isWin);
@@ -313,7 +313,7 @@ TEST(LevelsManagerTest, ResultOfALossWithoutCoinsShowsAnX0MoneyRewardAndGrantsNo
     ResultPageRig page(world);
     world.coins->moneyCount = 0;
 
-    LevelsManager::softCurrencyIcon = [] { return std::string("Soft"); };
+    world.campaign->softCurrencyIcon = [] { return std::string("Soft"); };
 
     page.page->OnWin(world.war, world.enemySide.get());
 

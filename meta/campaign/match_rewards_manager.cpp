@@ -5,25 +5,25 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/mathf.h"
+#include "engine/time/player_registry.h"
 
 namespace Tovarin {
 
 MatchRewardsManager* MatchRewardsManager::Instance() {
-    if (!_instance) _instance = engine::FindObjectOfType<MatchRewardsManager>();
-    return _instance.get();
-}
-
-void MatchRewardsManager::ResetState() {
-    _instance = nullptr;
+    using Registry = engine::PlayerRegistry<MatchRewardsManager>;
+    if (MatchRewardsManager* cached = Registry::Get()) return cached;
+    MatchRewardsManager* found = engine::FindObjectOfType<MatchRewardsManager>();
+    Registry::Set(found);
+    return found;
 }
 
 void MatchRewardsManager::Construct() {
     LifetimeBehaviour::Construct();
-    _instance = this;
+    engine::PlayerRegistry<MatchRewardsManager>::Set(this);
 }
 
 void MatchRewardsManager::Destroy() {
-    if (_instance.get() == this) _instance = nullptr;
+    engine::PlayerRegistry<MatchRewardsManager>::Forget(this);
     LifetimeBehaviour::Destroy();
 }
 

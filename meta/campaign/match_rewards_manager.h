@@ -29,10 +29,9 @@ class MatchRewardsManager : public LifetimeManagement::LifetimeBehaviour {
     static constexpr int kMaxMoneyReward = 15000;
     static constexpr int kCrystalsPerLevel = 10;
 
-    // The manager constructed last; before any is, the one found in the loaded scenes (cached once found).
+    // The manager of the current game constructed last; before any is, the one found in the loaded scenes
+    // (kept once found).
     static MatchRewardsManager* Instance();
-    // Forgets the instance. For tests.
-    static void ResetState();
 
     // ---- editor values ----
     std::vector<RewardSprite> rewardSprites;
@@ -57,9 +56,6 @@ class MatchRewardsManager : public LifetimeManagement::LifetimeBehaviour {
   protected:
     void Construct() override;
     void Destroy() override;
-
-  private:
-    static inline engine::Ref<MatchRewardsManager> _instance;
 };
 
 }  // namespace Tovarin

@@ -12,6 +12,7 @@
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
 #include "engine/storage/settings_store.h"
+#include "engine/time/player_registry.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/editor/squad_info_ui.h"
 #include "meta/wallet/bag_ability.h"
@@ -30,13 +31,11 @@ engine::SettingsStore& Settings() {
 }  // namespace
 
 CardsManager* CardsManager::Instance() {
-    if (CardsManager* cached = _instance.get()) return cached;
-    _instance = engine::FindObjectOfType<CardsManager>();
-    return _instance.get();
-}
-
-void CardsManager::ResetState() {
-    _instance = engine::Ref<CardsManager>();
+    using Registry = engine::PlayerRegistry<CardsManager>;
+    if (CardsManager* cached = Registry::Get()) return cached;
+    CardsManager* found = engine::FindObjectOfType<CardsManager>();
+    Registry::Set(found);
+    return found;
 }
 
 void CardsManager::Initialize() {

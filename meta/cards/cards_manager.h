@@ -50,11 +50,9 @@ class CardsManager : public LifetimeManagement::LifetimeBehaviour, public ICardC
     static constexpr const char* kLadderPage = "BattleSettingsPage";
     static constexpr const char* kCardShopPage = "GameTroopCardPage";
 
-    // The manager in the loaded scenes, found by type and cached; looked up again once the cached one is
-    // gone. Null while there is none.
+    // The manager in the loaded scenes, found by type and kept for the current game; looked up again once
+    // the kept one is gone. Null while there is none.
     static CardsManager* Instance();
-    // Forgets the cached instance. For tests.
-    static void ResetState();
 
     // Raised after AddedToCell or AddedToInventory, for every granted troop squad.
     engine::Event<CardsManager*, const Squad&> Added;
@@ -162,7 +160,6 @@ class CardsManager : public LifetimeManagement::LifetimeBehaviour, public ICardC
     engine::Routine ShowLater(engine::Ref<engine::GameObject> target, bool show, float delay);
 
     engine::Ref<BagAbility> subscribedWallet;
-    static inline engine::Ref<CardsManager> _instance;
 };
 
 }  // namespace Tovarin

@@ -74,11 +74,6 @@ inline constexpr const char* kCardPagesGraph = R"({
 class CardsWorld {
   public:
     CardsWorld() : settingsScope(settings) {
-        BagAbility::ResetState();
-        InventoryManager::ResetState();
-        CardsManager::ResetState();
-        BattleManager::ResetState();
-        SquadInfoUI::ResetState();
         RegisterMetaWalletTypes();
         RegisterMetaEditorTypes();
         engine::Random::SeedGameplay(20240601);

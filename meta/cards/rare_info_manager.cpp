@@ -3,13 +3,16 @@
 #include <stdexcept>
 
 #include "engine/core/scene.h"
+#include "engine/time/player_registry.h"
 
 namespace Tovarin {
 
 RareInfoManager* RareInfoManager::Instance() {
-    if (RareInfoManager* cached = _instance.get()) return cached;
-    _instance = engine::FindObjectOfType<RareInfoManager>();
-    return _instance.get();
+    using Registry = engine::PlayerRegistry<RareInfoManager>;
+    if (RareInfoManager* cached = Registry::Get()) return cached;
+    RareInfoManager* found = engine::FindObjectOfType<RareInfoManager>();
+    Registry::Set(found);
+    return found;
 }
 
 const RareInfoManager::Rare& RareInfoManager::GetRare(int rare) const {

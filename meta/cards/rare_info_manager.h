@@ -19,17 +19,14 @@ class RareInfoManager : public engine::Behaviour {
         std::string cardBack;
     };
 
-    // The manager in the loaded scenes, found by type and cached; looked up again once the cached one is
-    // gone. Null while there is none.
+    // The manager in the loaded scenes, found by type and kept for the current game; looked up again once
+    // the kept one is gone. Null while there is none.
     static RareInfoManager* Instance();
 
     std::vector<Rare> rares;
 
     // The entry of a rarity index; throws std::out_of_range for an index that has none.
     const Rare& GetRare(int rare) const;
-
-  private:
-    static inline engine::Ref<RareInfoManager> _instance;
 };
 
 }  // namespace Tovarin

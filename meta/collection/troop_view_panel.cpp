@@ -10,15 +10,11 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/localization/localization.h"
+#include "engine/time/player_registry.h"
 
 namespace Tovarin {
 
 namespace {
-
-engine::Ref<TroopViewPanel>& registered() {
-    static engine::Ref<TroopViewPanel> instance;
-    return instance;
-}
 
 void SetInteractable(const engine::Ref<engine::Button>& button, bool value) {
     if (engine::Button* b = button.get()) b->set_interactable(value);
@@ -31,24 +27,20 @@ void Show(const engine::Ref<engine::GameObject>& object, bool value) {
 }  // namespace
 
 TroopViewPanel* TroopViewPanel::Instance() {
-    return registered().get();
-}
-
-void TroopViewPanel::ResetState() {
-    registered().reset();
+    return engine::PlayerRegistry<TroopViewPanel>::Get();
 }
 
 void TroopViewPanel::Construct() {
     LifetimeBehaviour::Construct();
-    if (registered().get()) return;
-    registered() = this;
+    if (engine::PlayerRegistry<TroopViewPanel>::Get()) return;
+    engine::PlayerRegistry<TroopViewPanel>::Set(this);
     if (engine::Button* next = nextLevel.get()) next->onClick.Add([this] { SwitchLevel(1); }, this);
     if (engine::Button* previous = previousButton.get()) previous->onClick.Add([this] { SwitchLevel(-1); }, this);
 }
 
 void TroopViewPanel::Destroy() {
     LifetimeBehaviour::Destroy();
-    if (registered().get() == this) registered().reset();
+    engine::PlayerRegistry<TroopViewPanel>::Forget(this);
 }
 
 void TroopViewPanel::OpenTroops(SquadInfoPtr type) {

@@ -22,9 +22,8 @@ class TroopViewPanel : public LifetimeManagement::LifetimeBehaviour {
     // Levels above this show the number badge instead of pips.
     static constexpr int kMaxPipsLevel = 3;
 
-    // The first panel constructed; null when there is none.
+    // The first panel of the current game constructed; null when there is none.
     static TroopViewPanel* Instance();
-    static void ResetState();
 
     // ---- editor values ----
     engine::Ref<engine::Text> troopNameText;

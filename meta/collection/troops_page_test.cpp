@@ -49,7 +49,6 @@ class CollectionWorld {
   public:
     CollectionWorld() {
         RegisterMetaCollectionTypes();
-        TroopViewPanel::ResetState();
         army.manager->squadInfos = {army.swordsman, army.archer, spearman, cavalry};
 
         root = engine::GameObject::Create("Collection");

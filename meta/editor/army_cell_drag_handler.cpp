@@ -19,7 +19,7 @@ engine::Vector2 PositionOf(int pointerId) {
 }
 
 SquadInfoUI* ItemOf(const ArmyCell& cell) {
-    SquadInfoUI* item = SquadInfoUI::DragTarget.get();
+    SquadInfoUI* item = SquadInfoUI::DragTarget();
     return item && item->dragFromCell.get() == &cell ? item : nullptr;
 }
 

@@ -25,7 +25,7 @@ TEST(ArmyMoveJournal, ASecondWriteThatNeverHappensLeavesADuplicateTheNextStartRe
     for (const Case& c : {Case{"panel to cell", true}, Case{"cell to panel", false}}) {
         SCOPED_TRACE(c.name);
         EditorWorld world;
-        InstallArmyEditorHooks();
+        InstallArmyEditorHooks(*world.manager);
         ArmyCell* cell = world.game.ours.field->armyCells[5].get();
         if (c.intoField) {
             world.AddOwned(world.game.archer, 0);
@@ -105,7 +105,7 @@ TEST(ArmyMoveJournal, TheNextLoadRemovesTheDuplicateAnInterruptedMoveLeft) {
                           Case{"out of the field, field not written", false}}) {
         SCOPED_TRACE(c.name);
         EditorWorld world;
-        InstallArmyEditorHooks();
+        InstallArmyEditorHooks(*world.manager);
         ArmyCell* cell = world.game.ours.field->armyCells[4].get();
         // The state on disk after the first write of the move: the squad is in both documents.
         cell->Setup(Squad(world.game.archer, 0), true);

@@ -29,17 +29,6 @@ namespace Tovarin::editor_test {
 using army_test::ArmyWorld;
 using army_test::TempDataFolder;
 
-struct FreshEditorState {
-    FreshEditorState() {
-        SquadInfoUI::ResetState();
-        InventoryManager::ResetState();
-    }
-    ~FreshEditorState() {
-        SquadInfoUI::ResetState();
-        InventoryManager::ResetState();
-    }
-};
-
 class EditorWorld {
   public:
     static constexpr int kPointer = 0;
@@ -152,7 +141,6 @@ class EditorWorld {
     }
 
     TempDataFolder folder;
-    FreshEditorState fresh;
     ArmyWorld game;
     engine::Camera* camera = nullptr;
     GameStateController* controller = nullptr;

@@ -28,14 +28,14 @@ void RegisterMetaEditorTypes() {
     Lifetime::RegisterType<NewTroopsEffect, LifetimeBehaviour>();
 }
 
-void InstallArmyEditorHooks() {
-    InventoryManager::makeTile = [](InventoryManager& manager, const Squad& squad) {
+void InstallArmyEditorHooks(InventoryManager& inventory) {
+    inventory.makeTile = [](InventoryManager& manager, const Squad& squad) {
         if (!manager.squadInfo || !manager.squadsContainer) return;
         engine::GameObject* object = manager.squadInfo.Instantiate(manager.squadsContainer.get());
         if (auto* item = object ? object->GetComponent<SquadInfoUI>() : nullptr)
             item->Setup(squad, manager.squadsContainer.get(), false);
     };
-    InventoryManager::onInventoryLoaded = [](InventoryManager& manager) {
+    inventory.onInventoryLoaded = [](InventoryManager& manager) {
         ArmyManager* army = ArmyManager::Instance();
         ArmyFieldAbility* field = army ? army->playerArmy.get() : nullptr;
         InventoryAbility* inventory = manager.playerInventory.get();

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 #include "engine/ui/scroll_rect.h"
 #include "frameworks/lifetime/lifetime_pool.h"
@@ -27,6 +28,11 @@ namespace Tovarin {
 namespace {
 
 const engine::Color kBlockedTint(0.5f, 0.5f, 0.5f, 1.0f);
+
+// The item held or dragged in one game.
+struct HeldItem {
+    engine::Ref<SquadInfoUI> item;
+};
 
 void Play(const AudioClipPtr& clip) {
     if (!clip) return;
@@ -84,8 +90,14 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-void SquadInfoUI::ResetState() {
-    DragTarget = engine::Ref<SquadInfoUI>();
+SquadInfoUI* SquadInfoUI::DragTarget() {
+    engine::Player* player = engine::Player::Current();
+    const HeldItem* held = player ? player->FindService<HeldItem>() : nullptr;
+    return held ? held->item.get() : nullptr;
+}
+
+void SquadInfoUI::SetDragTarget(SquadInfoUI* item) {
+    if (HeldItem* held = engine::PerPlayer<HeldItem>()) held->item = item;
 }
 
 void SquadInfoUI::Construct() {
@@ -96,13 +108,13 @@ void SquadInfoUI::Construct() {
 void SquadInfoUI::Dispose() {
     Unregister();
     // An item that goes away mid-drag puts its squad back where it was, so nothing is left half-moved.
-    if (isDragging || DragTarget.get() == this) {
+    if (isDragging || DragTarget() == this) {
         DestroySquadView();
         if (ArmyCell* cell = dragFromCell.get(); cell && !cell->currentSquad) cell->Setup(squad, false);
         if (squadUICopy) engine::Destroy(&squadUICopy->gameObject());
         HideUpgradeEffects();
         isDragging = false;
-        if (DragTarget.get() == this) DragTarget = engine::Ref<SquadInfoUI>();
+        if (DragTarget() == this) SetDragTarget(nullptr);
         InventoryManager* manager = InventoryManager::Instance();
         if (manager && manager->currentSqudUI.get() == this)
             manager->currentSqudUI = engine::Ref<engine::Behaviour>();
@@ -122,7 +134,7 @@ void SquadInfoUI::Setup(const Squad& value, engine::Transform* list, bool block)
 }
 
 bool SquadInfoUI::IsEventValid(const engine::PointerEventData& eventData) const {
-    return DragTarget.get() == this && eventData.pointerId == dragPointerID;
+    return DragTarget() == this && eventData.pointerId == dragPointerID;
 }
 
 void SquadInfoUI::Register() {
@@ -148,8 +160,8 @@ engine::Vector2 SquadInfoUI::PointerPosition() const {
 }
 
 void SquadInfoUI::OnInitializePotentialDrag(engine::PointerEventData& eventData) {
-    if (DragTarget) return;
-    DragTarget = this;
+    if (DragTarget()) return;
+    SetDragTarget(this);
     dragState = DragState::Hold;
     dragPointerID = eventData.pointerId;
     startHoldTime = static_cast<float>(engine::Time::time());
@@ -159,7 +171,7 @@ void SquadInfoUI::OnInitializePotentialDrag(engine::PointerEventData& eventData)
 }
 
 void SquadInfoUI::OnUpdate() {
-    if (DragTarget.get() != this) return;
+    if (DragTarget() != this) return;
     if (dragState != DragState::Hold) {
         Unregister();
         return;
@@ -182,7 +194,7 @@ void SquadInfoUI::BeginDragNow(engine::PointerEventData& eventData) {
     if (!IsEventValid(eventData) || dragState != DragState::Drag || isDragging) return;
     InventoryManager* manager = InventoryManager::Instance();
     InventoryPanel* panel = InventoryPanel::Instance();
-    DragTarget = this;
+    SetDragTarget(this);
     if (manager) manager->currentSqudUI = this;
     previousId = static_cast<int>(transform().GetSiblingIndex());
     if (panel && panel->squadsUIParent) transform().SetParent(panel->squadsUIParent.get());
@@ -273,7 +285,7 @@ void SquadInfoUI::EndDrag(engine::PointerEventData& eventData) {
             scroll->OnEndDrag(eventData);
     }
     dragState = DragState::None;
-    if (DragTarget.get() == this) DragTarget = engine::Ref<SquadInfoUI>();
+    if (DragTarget() == this) SetDragTarget(nullptr);
     InventoryManager* manager = InventoryManager::Instance();
     if (manager && manager->currentSqudUI.get() == this)
         manager->currentSqudUI = engine::Ref<engine::Behaviour>();
@@ -289,7 +301,7 @@ void SquadInfoUI::EndDragAt(engine::Vector2 position) {
 }
 
 void SquadInfoUI::OnPointerClick(engine::PointerEventData& eventData) {
-    bool free = !DragTarget || (dragState == DragState::Hold && IsEventValid(eventData));
+    bool free = !DragTarget() || (dragState == DragState::Hold && IsEventValid(eventData));
     if (!free || isDragging || !dragFromPanel || isCopy) return;
     ArmyFieldAbility* field = PlayerField();
     if (!field) return;
@@ -301,7 +313,7 @@ void SquadInfoUI::OnPointerClick(engine::PointerEventData& eventData) {
     DropSquad(field->armyCells[*target].get());
     engine::Log::Info("Click");
     dragState = DragState::None;
-    if (DragTarget.get() == this) DragTarget = engine::Ref<SquadInfoUI>();
+    if (DragTarget() == this) SetDragTarget(nullptr);
     InventoryManager* manager = InventoryManager::Instance();
     if (manager && manager->currentSqudUI.get() == this)
         manager->currentSqudUI = engine::Ref<engine::Behaviour>();
@@ -378,7 +390,7 @@ void SquadInfoUI::FinishDrag() {
     InventoryManager* manager = InventoryManager::Instance();
     if (manager && manager->currentSqudUI.get() == this)
         manager->currentSqudUI = engine::Ref<engine::Behaviour>();
-    if (DragTarget.get() == this) DragTarget = engine::Ref<SquadInfoUI>();
+    if (DragTarget() == this) SetDragTarget(nullptr);
     HideUpgradeEffects();
     if (squadUICopy) engine::Destroy(&squadUICopy->gameObject());
     squadUICopy = engine::Ref<SquadInfoUI>();
@@ -477,7 +489,7 @@ void SquadInfoUI::DestroySquadView() {
 
 SquadInfoUI* SquadInfoUI::BeginFromCell(ArmyCell& cell, const Squad& squad, int pointerId,
                                         engine::Vector2 position) {
-    if (DragTarget) return nullptr;
+    if (DragTarget()) return nullptr;
     InventoryManager* manager = InventoryManager::Instance();
     if (!manager || !manager->squadInfo || !manager->squadsContainer) return nullptr;
     engine::Transform* list = manager->squadsContainer.get();
@@ -492,7 +504,7 @@ SquadInfoUI* SquadInfoUI::BeginFromCell(ArmyCell& cell, const Squad& squad, int 
     item->dragFromCell = &cell;
     item->dragState = DragState::Drag;
     item->dragPointerID = pointerId;
-    DragTarget = item;
+    SetDragTarget(item);
     engine::PointerEventData eventData(engine::EventSystem::current());
     eventData.pointerId = pointerId;
     eventData.position = position;

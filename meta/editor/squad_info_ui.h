@@ -44,10 +44,8 @@ class SquadInfoUI : public LifetimeManagement::LifetimeBehaviour,
     // Raised after a merge with the item and the merged squad.
     engine::Event<SquadInfoUI*, const Squad&> Upgraded;
 
-    // The item being held or dragged, or none.
-    static inline engine::Ref<SquadInfoUI> DragTarget;
-    // Forgets the drag target. For tests.
-    static void ResetState();
+    // The item being held or dragged in the current game, or null.
+    static SquadInfoUI* DragTarget();
 
     // ---- editor values and state ----
     Squad squad;
@@ -129,6 +127,7 @@ class SquadInfoUI : public LifetimeManagement::LifetimeBehaviour,
     void Dispose() override;
 
   private:
+    static void SetDragTarget(SquadInfoUI* item);
     void BeginDragNow(engine::PointerEventData& eventData);
     void PassToScroll(engine::PointerEventData& eventData, bool begin);
     void EndDrag(engine::PointerEventData& eventData);

@@ -32,7 +32,7 @@ TEST(SquadInfoUI, TwoLevelTwoSquadsMergeIntoOneLevelThreeWithOneUpgraded) {
             engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(20));
             world.game.Step();
             source->OnMouseDown();
-            auto* item = SquadInfoUI::DragTarget.get();
+            auto* item = SquadInfoUI::DragTarget();
             ASSERT_NE(item, nullptr);
             item->Upgraded.Add(count);
             engine::InputScript::MovePointer(engine::InputScript::leftMouse, world.ScreenOf(8));
@@ -52,7 +52,7 @@ TEST(SquadInfoUI, TwoLevelTwoSquadsMergeIntoOneLevelThreeWithOneUpgraded) {
         EXPECT_EQ(world.Inventory(), "");
         EXPECT_TRUE(world.Items().empty()) << "neither the item nor its greyed copy is left";
         EXPECT_EQ(world.manager->currentSqudUI.get(), nullptr);
-        EXPECT_EQ(SquadInfoUI::DragTarget.get(), nullptr);
+        EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
         std::string saved = world.folder.ReadArmyFile();
         EXPECT_NE(saved.find(R"({"name":"Swordsman","level":3})"), std::string::npos) << saved;
         EXPECT_EQ(saved.find(R"("level":2)"), std::string::npos) << saved;
@@ -139,7 +139,7 @@ TEST(SquadInfoUI, ADropOverNothingReturnsTheSquadWhereItCameFrom) {
             engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(3));
             world.game.Step();
             source->OnMouseDown();
-            ASSERT_NE(SquadInfoUI::DragTarget.get(), nullptr);
+            ASSERT_NE(SquadInfoUI::DragTarget(), nullptr);
             engine::InputScript::MovePointer(engine::InputScript::leftMouse, EditorWorld::OverNothing());
             world.game.Step();
             if (!c.panelShown) world.panel->gameObject().SetActive(false);
@@ -169,7 +169,7 @@ TEST(SquadInfoUI, ADropOverNothingReturnsTheSquadWhereItCameFrom) {
             EXPECT_EQ(EditorWorld::LiveUnits(), 0) << "no pooled preview left";
         }
         EXPECT_EQ(world.manager->currentSqudUI.get(), nullptr);
-        EXPECT_EQ(SquadInfoUI::DragTarget.get(), nullptr);
+        EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
     }
 }
 
@@ -208,7 +208,7 @@ TEST(ScriptedCellDrag, DragsOneFieldSquadOntoAnotherThroughTheSimulatedPointer) 
     EXPECT_FALSE(script) << "done, and its object gone";
     EXPECT_EQ(ArmyWorld::Describe(source), "-");
     EXPECT_EQ(ArmyWorld::Describe(target), "Archer 2");
-    EXPECT_EQ(SquadInfoUI::DragTarget.get(), nullptr);
+    EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
 }
 
 }  // namespace

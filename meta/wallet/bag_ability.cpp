@@ -8,11 +8,6 @@
 
 namespace Tovarin {
 
-void BagAbility::ResetState() {
-    coinCounters = nullptr;
-    updateStages = nullptr;
-}
-
 void BagAbility::Construct() {
     Ability<TeamCharacter>::Construct();
     std::shared_ptr<SaveManager::MainData> data = SaveManager::LoadMainData();

@@ -30,14 +30,14 @@ class BagAbility : public UnitFramework::Ability<TeamCharacter>,
                    public IMainDataSource,
                    public virtual ISoftCoinWallet {
   public:
-    // ---- hooks set by the scene assembly: the canvas and the campaign are built below this layer ----
-    // Receives the counter text of one currency (the top bar's softCoinText / hardCoinText).
     using CoinCounterHook = std::function<void(CurrencyType type, const std::string& text)>;
-    static inline CoinCounterHook coinCounters;
+
+    // ---- hooks set by the scene assembly before the wallet is constructed: the canvas and the campaign
+    // are built above this layer ----
+    // Receives the counter text of one currency (the top bar's softCoinText / hardCoinText).
+    CoinCounterHook coinCounters;
     // The campaign's UpdateStages(), run at the end of the frame in which the wallet was constructed.
-    static inline std::function<void()> updateStages;
-    // Forgets both hooks. For tests.
-    static void ResetState();
+    std::function<void()> updateStages;
 
     // Raised when the troop-box stock grows, and when the hero-box stock grows.
     engine::Event<BagAbility*> SimpleBoxAdded;

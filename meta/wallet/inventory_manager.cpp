@@ -8,20 +8,17 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/storage/settings_store.h"
+#include "engine/time/player_registry.h"
 #include "shell/save/save_manager.h"
 
 namespace Tovarin {
 
-void InventoryManager::ResetState() {
-    makeTile = nullptr;
-    onInventoryLoaded = nullptr;
-    _instance = engine::Ref<InventoryManager>();
-}
-
 InventoryManager* InventoryManager::Instance() {
-    if (InventoryManager* cached = _instance.get()) return cached;
-    _instance = engine::FindObjectOfType<InventoryManager>();
-    return _instance.get();
+    using Registry = engine::PlayerRegistry<InventoryManager>;
+    if (InventoryManager* cached = Registry::Get()) return cached;
+    InventoryManager* found = engine::FindObjectOfType<InventoryManager>();
+    Registry::Set(found);
+    return found;
 }
 
 void InventoryManager::Start() {

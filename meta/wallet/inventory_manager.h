@@ -18,21 +18,19 @@ namespace Tovarin {
 // SaveInventory.
 class InventoryManager : public engine::Behaviour {
   public:
-    // Makes the tile of one inventory squad under squadsContainer (from the squadInfo template) and sets it
-    // up. The tiles belong to the army editor, which sets this; unset, the load makes and removes no tile.
     using TileMaker = std::function<void(InventoryManager& manager, const Squad& squad)>;
-    static inline TileMaker makeTile;
-    // Called after a load has filled the inventory and before the tiles are made (the army editor
-    // finishes a move that a crash interrupted).
-    static inline std::function<void(InventoryManager& manager)> onInventoryLoaded;
-    // Forgets the cached instance and the tile maker. For tests.
-    static void ResetState();
 
-    // The manager in the loaded scenes, found by type and cached; looked up again once the cached one is
-    // gone. Null while there is none.
+    // The manager in the loaded scenes, found by type and kept for the current game; looked up again once
+    // the kept one is gone. Null while there is none.
     static InventoryManager* Instance();
 
     // ---- editor values ----
+    // Makes the tile of one inventory squad under squadsContainer (from the squadInfo template) and sets it
+    // up. The tiles belong to the army editor, which sets this; unset, the load makes and removes no tile.
+    TileMaker makeTile;
+    // Called after a load has filled the inventory and before the tiles are made (the army editor
+    // finishes a move that a crash interrupted).
+    std::function<void(InventoryManager& manager)> onInventoryLoaded;
     engine::Ref<InventoryAbility> playerInventory;
     engine::Ref<BagAbility> playerBag;
     // Template of one inventory tile.
@@ -61,8 +59,6 @@ class InventoryManager : public engine::Behaviour {
 
   private:
     void RebuildTiles();
-
-    static inline engine::Ref<InventoryManager> _instance;
 };
 
 }  // namespace Tovarin

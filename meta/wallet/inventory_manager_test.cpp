@@ -112,7 +112,7 @@ TEST_F(InventoryManagerTest, TheTileSeamReplacesTheOldTilesWithOnePerSquadInOrde
     manager->squadsContainer = &container->transform();
     manager->squadInfo = engine::Template("SquadInfoUI", [](engine::GameObject&) {});
     std::vector<std::string> made;
-    InventoryManager::makeTile = [&](InventoryManager& owner, const Squad& squad) {
+    manager->makeTile = [&](InventoryManager& owner, const Squad& squad) {
         engine::GameObject* tile = owner.squadInfo.Instantiate(owner.squadsContainer.get());
         tile->set_name(squad.squadInfo->name());
         made.push_back(squad.squadInfo->name() + " " + std::to_string(squad.level));

@@ -81,14 +81,10 @@ struct FreshWalletWorld {
         UnitFramework::PassiveSystem::ResetState();
         UnitFramework::ActiveAbilitySystem::ResetState();
         ArmyManager::ResetState();
-        BagAbility::ResetState();
-        InventoryManager::ResetState();
         RegisterMetaWalletTypes();
         UnitFramework::RegisterAbilityType<FakeFlag>();
     }
     ~FreshWalletWorld() {
-        BagAbility::ResetState();
-        InventoryManager::ResetState();
         ArmyManager::ResetState();
         LifetimeManagement::LifetimePool::ResetState();
         TimeManagement::TimeManager::ResetState();
@@ -105,13 +101,6 @@ class WalletFixture : public ::testing::Test {
         player = std::make_unique<engine::Player>();
         engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
         cards = engine::GameObject::Create("CardsManager")->AddComponent<CardsManager>();
-        BagAbility::coinCounters = [this](CurrencyType type, const std::string& text) {
-            counters.emplace_back(type, text);
-        };
-        BagAbility::updateStages = [this] {
-            ++stageUpdates;
-            stageUpdateFrames.push_back(frames);
-        };
     }
     ~WalletFixture() override {
         player.reset();
@@ -145,6 +134,13 @@ class WalletFixture : public ::testing::Test {
         bag = team->AddComponent<BagAbility>();
         bag->simpleBox = simpleBox;
         bag->heroBox = heroBox;
+        bag->coinCounters = [this](CurrencyType type, const std::string& text) {
+            counters.emplace_back(type, text);
+        };
+        bag->updateStages = [this] {
+            ++stageUpdates;
+            stageUpdateFrames.push_back(frames);
+        };
         flag = team->AddComponent<FakeFlag>();
         team->AddComponent<TeamCharacter>();
         team->SetActive(true);

@@ -1,0 +1,170 @@
+#include "scenes/main_scene.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/army/army_cell.h"
+#include "battle/army/army_field_ability.h"
+#include "battle/army/army_manager.h"
+#include "battle/army/team_character.h"
+#include "battle/flow/game_state_controller.h"
+#include "battle/flow/war_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/storage/persistent_files.h"
+#include "engine/storage/settings_store.h"
+#include "engine/time/player.h"
+#include "engine/time/stopwatch.h"
+#include "meta/battlefield/battle_manager.h"
+#include "meta/battlefield/end_battle_button.h"
+#include "meta/battlefield/result_page.h"
+#include "meta/campaign/levels_manager.h"
+#include "meta/campaign/match_rewards_manager.h"
+#include "meta/cards/cards_manager.h"
+#include "meta/cards/rare_info_manager.h"
+#include "meta/collection/troop_view_panel.h"
+#include "meta/editor/squad_info_ui.h"
+#include "meta/wallet/bag_ability.h"
+#include "meta/wallet/inventory_manager.h"
+#include "scenes/framework_boot.h"
+#include "shell/clock/time_sources.h"
+#include "shell/save/save_manager.h"
+#include "shell/ui/ui_state_controller.h"
+
+namespace Tovarin::Scenes {
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+// The scene loads in the background, then its objects wake and start.
+constexpr int kStartFrames = 5;
+
+// One game as the app runs it: a data folder of its own (a new install), stored settings, its own Player,
+// the types registered, the framework booted and the main scene loaded.
+class Game {
+  public:
+    Game() : settingsScope(settings) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-game-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        folder = pattern;
+        engine::PersistentData::SetDataPath(folder);
+        player = std::make_unique<engine::Player>();
+        RegisterAllTypes();
+        BootFramework();
+        RegisterMainScene(player->scenes());
+        player->scenes().LoadScene(kMainSceneName);
+        player->StepFrames(kStartFrames, kFrame);
+    }
+    ~Game() {
+        player->Quit();
+        player.reset();
+        engine::PersistentData::SetDataPath("");
+        std::filesystem::remove_all(folder);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    static BagAbility* Wallet() {
+        BattleManager* battle = BattleManager::Instance();
+        TeamCharacter* team = battle ? battle->player.get() : nullptr;
+        return team ? team->GetAbility<BagAbility>() : nullptr;
+    }
+    static EndBattleButton* ContinueButton() {
+        ResultPage* page = engine::FindObjectOfType<ResultPage>(true);
+        return page ? page->endBattleButton.get() : nullptr;
+    }
+
+    engine::ManualStopwatchClock clock;
+    engine::ScopedStopwatchClock clockScope{clock};
+    std::string folder;
+    engine::SettingsStore settings;
+    engine::SettingsStore::Scope settingsScope;
+    std::unique_ptr<engine::Player> player;
+};
+
+struct TimeSourcesScope {
+    ~TimeSourcesScope() { ShutdownTimeSources(); }
+};
+
+// Two games one after the other in one process: the second finds nothing of the first, neither its
+// managers, nor what its wallet spent, nor the hooks it set, nor the item it was dragging.
+TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
+    TimeSourcesScope timeSources;
+    struct Manager {
+        const char* name;
+        std::function<engine::Object*()> instance;
+    };
+    const std::vector<Manager> managers = {
+        {"BattleManager", [] { return BattleManager::Instance(); }},
+        {"InventoryManager", [] { return InventoryManager::Instance(); }},
+        {"LevelsManager", [] { return LevelsManager::Instance(); }},
+        {"MatchRewardsManager", [] { return MatchRewardsManager::Instance(); }},
+        {"CardsManager", [] { return CardsManager::Instance(); }},
+        {"RareInfoManager", [] { return RareInfoManager::Instance(); }},
+        {"ArmyManager", [] { return ArmyManager::Instance(); }},
+        {"WarManager", [] { return WarManager::Instance(); }},
+        {"GameStateController", [] { return GameStateController::Instance(); }},
+        {"UIStateController", [] { return UIStateController::Instance(); }},
+        {"SaveManager", [] { return SaveManager::Instance(); }},
+    };
+    std::vector<engine::InstanceId> firstIds;
+
+    {
+        Game first;
+        for (const Manager& manager : managers) {
+            engine::Object* instance = manager.instance();
+            ASSERT_NE(instance, nullptr) << manager.name;
+            firstIds.push_back(instance->GetInstanceID());
+        }
+        BagAbility* wallet = Game::Wallet();
+        ASSERT_NE(wallet, nullptr);
+        ASSERT_EQ(wallet->SoftCoin.Value(), 1000);
+        ASSERT_TRUE(wallet->SoftCoin.Spend(300));
+
+        EndBattleButton* button = Game::ContinueButton();
+        ASSERT_NE(button, nullptr);
+        button->selectPage = [](int) {};
+        LevelsManager::Instance()->updateMiners = [] {};
+
+        // The first game ends in the middle of a drag, with a troop panel open.
+        ArmyCell* cell = ArmyManager::Instance()->playerArmy->armyCells[9].get();
+        ASSERT_TRUE(cell->currentSquad);
+        SquadInfoUI* held = SquadInfoUI::BeginFromCell(*cell, *cell->currentSquad, 0, engine::Vector2(0, 0));
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(SquadInfoUI::DragTarget(), held);
+        engine::GameObject::Create("TroopViewPanel")->AddComponent<TroopViewPanel>();
+        first.player->Step(kFrame);
+        ASSERT_NE(TroopViewPanel::Instance(), nullptr);
+    }
+
+    Game second;
+    for (size_t i = 0; i < managers.size(); ++i) {
+        engine::Object* instance = managers[i].instance();
+        ASSERT_NE(instance, nullptr) << managers[i].name;
+        EXPECT_NE(instance->GetInstanceID(), firstIds[i]) << managers[i].name << " of the first game";
+    }
+    BagAbility* wallet = Game::Wallet();
+    ASSERT_NE(wallet, nullptr);
+    EXPECT_EQ(wallet->SoftCoin.Value(), 1000) << "a new game's coins";
+    ASSERT_NE(Game::ContinueButton(), nullptr);
+    EXPECT_FALSE(Game::ContinueButton()->selectPage);
+    EXPECT_FALSE(LevelsManager::Instance()->updateMiners);
+    EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
+    EXPECT_EQ(TroopViewPanel::Instance(), nullptr);
+
+    // Nothing of the first game blocks the second's editor: a cell's squad can be picked up.
+    ArmyCell* cell = ArmyManager::Instance()->playerArmy->armyCells[9].get();
+    ASSERT_TRUE(cell->currentSquad);
+    SquadInfoUI* held = SquadInfoUI::BeginFromCell(*cell, *cell->currentSquad, 0, engine::Vector2(0, 0));
+    EXPECT_NE(held, nullptr);
+    EXPECT_EQ(SquadInfoUI::DragTarget(), held);
+}
+
+}  // namespace
+}  // namespace Tovarin::Scenes
