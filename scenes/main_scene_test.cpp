@@ -1,12 +1,9 @@
 #include "scenes/main_scene.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "engine/storage/persistent_files.h"
 #include "engine/storage/settings_store.h"
 #include "engine/time/player.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/time/stopwatch.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/end_battle_button.h"
@@ -34,7 +32,6 @@
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/framework_boot.h"
-#include "shell/clock/time_sources.h"
 #include "shell/save/save_manager.h"
 #include "shell/ui/ui_state_controller.h"
 
@@ -50,10 +47,7 @@ constexpr int kStartFrames = 5;
 class Game {
   public:
     Game() : settingsScope(settings) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-game-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
-        engine::PersistentData::SetDataPath(folder);
+        engine::PersistentData::SetDataPath(folder.string());
         player = std::make_unique<engine::Player>();
         RegisterAllTypes();
         BootFramework();
@@ -65,7 +59,6 @@ class Game {
         player->Quit();
         player.reset();
         engine::PersistentData::SetDataPath("");
-        std::filesystem::remove_all(folder);
     }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -82,20 +75,15 @@ class Game {
 
     engine::ManualStopwatchClock clock;
     engine::ScopedStopwatchClock clockScope{clock};
-    std::string folder;
+    engine::TempFolder folder{"tovarin-game"};
     engine::SettingsStore settings;
     engine::SettingsStore::Scope settingsScope;
     std::unique_ptr<engine::Player> player;
 };
 
-struct TimeSourcesScope {
-    ~TimeSourcesScope() { ShutdownTimeSources(); }
-};
-
 // Two games one after the other in one process: the second finds nothing of the first, neither its
 // managers, nor what its wallet spent, nor the hooks it set, nor the item it was dragging.
 TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
-    TimeSourcesScope timeSources;
     struct Manager {
         const char* name;
         std::function<engine::Object*()> instance;
