@@ -22,13 +22,7 @@ namespace Tovarin {
 
 void BattleSandbox::ResetState() {
     UnitFramework::ResetFrameworkState();
-    CharacterSystem::ResetState();
-    AreaDamageSystem::ResetState();
     UIStateController::ResetState();
-    GameStateController::ResetState();
-    WarManager::ResetState();
-    ArmyManager::ResetState();
-    ArmyCell::SetDragHandler(nullptr);
 }
 
 BattleSandbox::BattleSandbox(const ArmyContent& army, const AnimationContent& animations,

@@ -121,12 +121,7 @@ struct FreshArmyState {
     ~FreshArmyState() { Reset(); }
     static void Reset() {
         UnitFramework::ResetFrameworkState();
-        CharacterSystem::ResetState();
         UIStateController::ResetState();
-        GameStateController::ResetState();
-        WarManager::ResetState();
-        ArmyManager::ResetState();
-        ArmyCell::SetDragHandler(nullptr);
         engine::InputScript::Clear();
     }
 };

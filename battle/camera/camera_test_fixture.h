@@ -40,7 +40,6 @@ struct FreshCameraState {
         UnitFramework::PassiveSystem::ResetState();
         UnitFramework::ActiveAbilitySystem::ResetState();
         UIStateController::ResetState();
-        CameraUnit::ResetState();
         engine::InputScript::Clear();
         engine::Screen::Reset();
         RegisterShellUiTypes();

@@ -78,11 +78,7 @@ struct FreshWarState {
     ~FreshWarState() { Reset(); }
     static void Reset() {
         UnitFramework::ResetFrameworkState();
-        CharacterSystem::ResetState();
         UIStateController::ResetState();
-        CameraUnit::ResetState();
-        GameStateController::ResetState();
-        WarManager::ResetState();
         GameTimeController::ResetState();
         engine::InputScript::Clear();
         engine::Screen::Reset();

@@ -88,7 +88,6 @@ struct FreshWalletWorld {
         LifetimeManagement::LifetimePool::ResetState();
         UnitFramework::PassiveSystem::ResetState();
         UnitFramework::ActiveAbilitySystem::ResetState();
-        ArmyManager::ResetState();
         BagAbility::ResetState();
         InventoryManager::ResetState();
         RegisterMetaWalletTypes();
@@ -97,7 +96,6 @@ struct FreshWalletWorld {
     ~FreshWalletWorld() {
         BagAbility::ResetState();
         InventoryManager::ResetState();
-        ArmyManager::ResetState();
         LifetimeManagement::LifetimePool::ResetState();
         TimeManagement::TimeManager::ResetState();
         LifetimeManagement::Lifetime::ResetState();
