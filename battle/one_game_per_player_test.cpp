@@ -77,7 +77,8 @@ TEST(OneGamePerPlayer, WhatAGameLeavesBehindIsGoneInTheNextGame) {
     int styleChanges = 0;
     auto emptyType = std::make_shared<SquadInfo>("Empty");
     emptyType->squadLevels = {SquadInfo::SquadBuild{}};
-    engine::Template coin("Coin", [](engine::GameObject& object) { object.AddComponent<MovingCoinParticle>(); });
+    engine::Template coin("Coin",
+                          [](engine::GameObject& object) { object.AddComponent<MovingCoinParticle>(); });
 
     struct Case {
         const char* name;
