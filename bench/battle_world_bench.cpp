@@ -55,8 +55,6 @@ struct BattleWorld {
         LifetimeManagement::Lifetime::ResetState();
         TimeManagement::TimeManager::ResetState();
         LifetimeManagement::LifetimePool::ResetState();
-        CharacterSystem::ResetState();
-        AreaDamageSystem::ResetState();
         RegisterBattleWorldTypes();
         RegisterBattleCombatTypes();
         UnitFramework::RegisterAbilityType<BenchAttacker, UnitFramework::Ability<Character>,

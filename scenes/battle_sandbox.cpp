@@ -22,12 +22,6 @@ namespace Tovarin {
 
 void BattleSandbox::ResetState() {
     UnitFramework::ResetFrameworkState();
-    CharacterSystem::ResetState();
-    AreaDamageSystem::ResetState();
-    GameStateController::ResetState();
-    WarManager::ResetState();
-    ArmyManager::ResetState();
-    ArmyCell::SetDragHandler(nullptr);
 }
 
 BattleSandbox::BattleSandbox(const ArmyContent& army, const AnimationContent& animations,

@@ -2,36 +2,27 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/time/player_registry.h"
 
 namespace Tovarin {
 
-namespace {
-
-engine::Ref<AnimationAtlasLoader>& CachedInstance() {
-    static engine::Ref<AnimationAtlasLoader> instance;
-    return instance;
-}
-
-}  // namespace
+using Registry = engine::PlayerRegistry<AnimationAtlasLoader>;
 
 AnimationAtlasLoader* AnimationAtlasLoader::Instance() {
-    engine::Ref<AnimationAtlasLoader>& instance = CachedInstance();
-    if (!instance) instance = engine::FindObjectOfType<AnimationAtlasLoader>();
-    return instance.get();
-}
-
-void AnimationAtlasLoader::ResetState() {
-    CachedInstance().reset();
+    if (AnimationAtlasLoader* registered = Registry::Get()) return registered;
+    AnimationAtlasLoader* found = engine::FindObjectOfType<AnimationAtlasLoader>();
+    if (found) Registry::Set(found);
+    return found;
 }
 
 void AnimationAtlasLoader::Construct() {
     LifetimeBehaviour::Construct();
-    engine::Ref<AnimationAtlasLoader>& instance = CachedInstance();
-    if (instance && instance.get() != this) {
+    AnimationAtlasLoader* instance = Registry::Get();
+    if (instance && instance != this) {
         engine::Destroy(&gameObject());
         return;
     }
-    instance = this;
+    Registry::Set(this);
     engine::DontDestroyOnLoad(&gameObject());
     if (atlas) atlas->Load();
 }

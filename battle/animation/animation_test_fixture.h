@@ -40,8 +40,6 @@ struct FreshBattleAnimation {
         Tovarin::LifetimeManagement::LifetimePool::ResetState();
         Tovarin::UnitFramework::PassiveSystem::ResetState();
         Tovarin::UnitFramework::ActiveAbilitySystem::ResetState();
-        Tovarin::CharacterSystem::ResetState();
-        Tovarin::AnimationAtlasLoader::ResetState();
         engine::SystemInfo::ResetGraphicsDevice();
         Tovarin::RegisterBattleAnimationTypes();
     }

@@ -179,11 +179,32 @@ TEST_F(AnimationsAtlasTest, TheFirstLoaderLoadsOnceAndLaterOnesDestroyThemselves
     EXPECT_FALSE(extraRef);
 }
 
-TEST_F(AnimationsAtlasTest, TheInstanceIsFoundByTypeBeforeItIsAsked) {
-    engine::GameObject* loader = MakeLoader("AtlasLoader", nullptr);
-    Tovarin::AnimationAtlasLoader::ResetState();  // forget the cached one: the lookup finds it again
-    ASSERT_NE(Tovarin::AnimationAtlasLoader::Instance(), nullptr);
-    EXPECT_EQ(&Tovarin::AnimationAtlasLoader::Instance()->gameObject(), loader);
+// Asks for the loader when its object wakes, before the loader's own Awake has made it the instance.
+class LoaderProbe final : public engine::Behaviour {
+  public:
+    Tovarin::AnimationAtlasLoader* seen = nullptr;
+
+  protected:
+    void Awake() override { seen = Tovarin::AnimationAtlasLoader::Instance(); }
+};
+
+TEST_F(AnimationsAtlasTest, ALoaderNotYetAwakeIsFoundByTypeAndStaysTheInstance) {
+    auto atlas = MakeAtlas();
+    engine::Template loader("AtlasLoader", [atlas](engine::GameObject& object) {
+        object.AddComponent<LoaderProbe>();
+        object.AddComponent<Tovarin::AnimationAtlasLoader>()->atlas = atlas;
+    });
+    engine::GameObject* object = loader.Instantiate();
+    engine::Ref<engine::GameObject> objectRef(object);
+    Tovarin::AnimationAtlasLoader* found = object->GetComponent<LoaderProbe>()->seen;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, object->GetComponent<Tovarin::AnimationAtlasLoader>());
+
+    // Found first, it wakes as the instance: it keeps its object and loads its atlas.
+    player.Step(kFrame);
+    ASSERT_TRUE(objectRef);
+    EXPECT_EQ(Tovarin::AnimationAtlasLoader::Instance(), found);
+    EXPECT_NE(PosTex(*atlas->materials[0]), nullptr);
 }
 
 }  // namespace

@@ -8,10 +8,30 @@
 #include "battle/world/character.h"
 #include "engine/input/input.h"
 #include "engine/math/vector2.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "shell/save/save_manager.h"
 
 namespace Tovarin {
+
+namespace {
+
+// The game's drag handler.
+struct CellDragging {
+    UnitFramework::InterfaceRef<IArmyCellDragHandler> handler;
+};
+
+}  // namespace
+
+void ArmyCell::SetDragHandler(IArmyCellDragHandler* handler) {
+    if (CellDragging* dragging = engine::PerPlayer<CellDragging>()) dragging->handler = handler;
+}
+
+IArmyCellDragHandler* ArmyCell::DragHandler() {
+    engine::Player* player = engine::Player::Current();
+    const CellDragging* dragging = player ? player->FindService<CellDragging>() : nullptr;
+    return dragging ? dragging->handler.get() : nullptr;
+}
 
 void ArmyCell::Construct() {
     LifetimeBehaviour::Construct();
@@ -84,7 +104,7 @@ engine::Vector3 ArmyCell::GetPointerPosition(int pointerID) {
 
 void ArmyCell::OnMouseDown() {
     GameStateController* controller = GameStateController::Instance();
-    IArmyCellDragHandler* handler = dragHandler.get();
+    IArmyCellDragHandler* handler = DragHandler();
     bool allowed = interactable && controller && controller->canControlArmy && currentSquad && handler;
     if (!allowed || !handler->BeginCellDrag(*this, *currentSquad)) {
         canDrag = false;
@@ -97,12 +117,12 @@ void ArmyCell::OnMouseDown() {
 
 void ArmyCell::OnMouseDrag() {
     if (!canDrag) return;
-    if (IArmyCellDragHandler* handler = dragHandler.get()) handler->CellDrag(*this);
+    if (IArmyCellDragHandler* handler = DragHandler()) handler->CellDrag(*this);
 }
 
 void ArmyCell::OnMouseUp() {
     if (!canDrag) return;
-    if (IArmyCellDragHandler* handler = dragHandler.get()) handler->EndCellDrag(*this);
+    if (IArmyCellDragHandler* handler = DragHandler()) handler->EndCellDrag(*this);
 }
 
 }  // namespace Tovarin

@@ -76,9 +76,10 @@ class ArmyCell : public LifetimeManagement::LifetimeBehaviour {
     void OnMouseDrag();
     void OnMouseUp();
 
-    // The editor's drag handler (none: presses start no drag).
-    static void SetDragHandler(IArmyCellDragHandler* handler) { dragHandler = handler; }
-    static IArmyCellDragHandler* DragHandler() { return dragHandler.get(); }
+    // The editor's drag handler for the game (none: presses start no drag). Without a running game nothing
+    // is kept.
+    static void SetDragHandler(IArmyCellDragHandler* handler);
+    static IArmyCellDragHandler* DragHandler();
 
   protected:
     void Construct() override;
@@ -87,8 +88,6 @@ class ArmyCell : public LifetimeManagement::LifetimeBehaviour {
   private:
     // armyField, else the field above the cell.
     ArmyFieldAbility* Field() const;
-
-    static inline UnitFramework::InterfaceRef<IArmyCellDragHandler> dragHandler;
 };
 
 }  // namespace Tovarin

@@ -117,11 +117,6 @@ struct FreshArmyState {
     ~FreshArmyState() { Reset(); }
     static void Reset() {
         UnitFramework::ResetFrameworkState();
-        CharacterSystem::ResetState();
-        GameStateController::ResetState();
-        WarManager::ResetState();
-        ArmyManager::ResetState();
-        ArmyCell::SetDragHandler(nullptr);
         engine::InputScript::Clear();
     }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/storage/settings_store.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "shell/ui/ui_state_controller.h"
 
@@ -28,20 +29,19 @@ void FillPool(const std::vector<SquadInfoPtr>& list, int count) {
         if (info && info->template_) LifetimeManagement::LifetimePool::AddPool(info->template_, count);
 }
 
+using Registry = engine::PlayerRegistry<ArmyManager>;
+
 }  // namespace
 
 ArmyManager* ArmyManager::Instance() {
-    if (ArmyManager* cached = _instance.get()) return cached;
-    _instance = engine::FindObjectOfType<ArmyManager>();
-    return _instance.get();
-}
-
-void ArmyManager::ResetState() {
-    _instance.reset();
+    if (ArmyManager* cached = Registry::Get()) return cached;
+    ArmyManager* found = engine::FindObjectOfType<ArmyManager>();
+    if (found) Registry::Set(found);
+    return found;
 }
 
 void ArmyManager::Destroy() {
-    if (_instance.get() == this) _instance.reset();
+    Registry::Forget(this);
     LifetimeBehaviour::Destroy();
 }
 

@@ -30,10 +30,8 @@ class ArmyManager : public LifetimeManagement::LifetimeBehaviour, public IFoundS
     // Page the new-card window returns to.
     static constexpr const char* kNewCardTargetPage = "HomePage";
 
-    // Found among the loaded objects on first use, then cached.
+    // Found among the loaded objects on first use, then kept for the game.
     static ArmyManager* Instance();
-    // Forgets the cached registry. For tests.
-    static void ResetState();
 
     // ---- editor values ----
     // The player's field; the player's inventory is on the same team unit.
@@ -81,8 +79,6 @@ class ArmyManager : public LifetimeManagement::LifetimeBehaviour, public IFoundS
   private:
     bool IsOpen(const SquadInfo* squadInfo) const;
     void AddOpen(const SquadInfoPtr& squadInfo);
-
-    static inline engine::Ref<ArmyManager> _instance;
 };
 
 }  // namespace Tovarin

@@ -7,9 +7,25 @@
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/text/composite_format.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 
 namespace Tovarin {
+
+namespace {
+
+// The game's squad numbering.
+struct SquadNumbers {
+    int lastSquadID = 0;
+};
+
+}  // namespace
+
+int Squad::LastSquadID() {
+    engine::Player* player = engine::Player::Current();
+    const SquadNumbers* numbers = player ? player->FindService<SquadNumbers>() : nullptr;
+    return numbers ? numbers->lastSquadID : 0;
+}
 
 int Squad::ClampLevel(int value) {
     return std::clamp(value, 0, kMaxLevel);
@@ -43,6 +59,7 @@ engine::GameObject* Squad::CreateSquad(engine::Transform* parent, CharactersGrou
     if (!squadInfo) return nullptr;
     engine::GameObject* squadObject =
         engine::GameObject::Create(squadInfo->name() + engine::Format(" [{0}]", level));
+    SquadNumbers& numbers = *engine::PerPlayer<SquadNumbers>();
     engine::Transform& squadTransform = squadObject->transform();
     squadTransform.set_position(engine::Vector3{0, 0, 0});
     Grid grid = GetSquadBuild();
@@ -55,7 +72,7 @@ engine::GameObject* Squad::CreateSquad(engine::Transform* parent, CharactersGrou
             if (auto* character = unit->GetComponent<Character>()) {
                 character->group = group;
                 character->SetLevel(level);
-                character->SetSquadID(lastSquadID);
+                character->SetSquadID(numbers.lastSquadID);
             }
             engine::Vector3 place{static_cast<float>(j - 1), 0, static_cast<float>(i - 1)};
             unit->transform().set_localPosition(place);
@@ -65,7 +82,7 @@ engine::GameObject* Squad::CreateSquad(engine::Transform* parent, CharactersGrou
     }
     squadTransform.SetParent(parent, false);
     squadTransform.set_localPosition(engine::Vector3{0, 0, 0});
-    ++lastSquadID;
+    ++numbers.lastSquadID;
     return squadObject;
 }
 

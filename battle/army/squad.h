@@ -29,8 +29,8 @@ class Squad {
     SquadInfoPtr squadInfo;
     int level = 0;
 
-    // Numbers spawned squads; never reset.
-    static inline int lastSquadID = 0;
+    // The number the next spawned squad takes: squads are numbered from 0 in each game.
+    static int LastSquadID();
 
     // A level read from outside data, clamped to 0 .. kMaxLevel.
     static int ClampLevel(int level);

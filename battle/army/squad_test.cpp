@@ -70,7 +70,7 @@ class SquadTest : public ::testing::Test {
 TEST_F(SquadTest, CreateSquadPlacesOneSquadOfUnitsInFormationWithLevelStats) {
     engine::GameObject* cell = engine::GameObject::Create("Cell");
     cell->transform().set_position({10, 0, 20});
-    int id = Squad::lastSquadID;
+    int id = Squad::LastSquadID();
     // Level 3 is past the last formation (1), so the last one stands: the corners and the middle.
     Squad squad(soldier, 3);
     engine::GameObject* squadObject = squad.CreateSquad(&cell->transform(), world.enemySide);
@@ -78,7 +78,7 @@ TEST_F(SquadTest, CreateSquadPlacesOneSquadOfUnitsInFormationWithLevelStats) {
     EXPECT_EQ(squadObject->name(), "Soldier [3]");
     EXPECT_EQ(squadObject->transform().parent(), &cell->transform());
     EXPECT_EQ(squadObject->transform().localPosition(), engine::Vector3(0, 0, 0));
-    EXPECT_EQ(Squad::lastSquadID, id + 1);
+    EXPECT_EQ(Squad::LastSquadID(), id + 1);
 
     std::vector<Character*> units = UnitsOf(squadObject);
     ASSERT_EQ(units.size(), 5u);
@@ -113,12 +113,12 @@ TEST_F(SquadTest, TheGridReadsTheFormationRowByRow) {
 
 TEST_F(SquadTest, AnEmptyFormationStillTakesASquadId) {
     soldier->squadLevels = {SquadInfo::SquadBuild{}};
-    int id = Squad::lastSquadID;
+    int id = Squad::LastSquadID();
     engine::GameObject* squadObject = Squad(soldier, 0).CreateSquad(nullptr, world.playerSide);
     ASSERT_NE(squadObject, nullptr);
     EXPECT_EQ(squadObject->transform().childCount(), 0u);
     engine::GameObject* next = Squad(soldier, 0).CreateSquad(nullptr, world.playerSide);
-    EXPECT_EQ(Squad::lastSquadID, id + 2);
+    EXPECT_EQ(Squad::LastSquadID(), id + 2);
     EXPECT_NE(next, squadObject);
 }
 

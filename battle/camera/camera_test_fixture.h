@@ -39,7 +39,6 @@ struct FreshCameraState {
         LifetimeManagement::LifetimePool::ResetState();
         UnitFramework::PassiveSystem::ResetState();
         UnitFramework::ActiveAbilitySystem::ResetState();
-        CameraUnit::ResetState();
         engine::InputScript::Clear();
         engine::Screen::Reset();
         RegisterShellUiTypes();

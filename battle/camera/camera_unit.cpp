@@ -2,12 +2,21 @@
 
 #include <utility>
 
+#include "engine/time/player_registry.h"
+
 namespace Tovarin {
 
-CameraUnit::GameStateEvents CameraUnit::gameStateEvents;
+namespace {
 
-void CameraUnit::ResetState() {
-    gameStateEvents = nullptr;
+// The game's source of state changes.
+struct GameStateSource {
+    CameraUnit::GameStateEvents events;
+};
+
+}  // namespace
+
+void CameraUnit::SetGameStateEvents(GameStateEvents events) {
+    if (GameStateSource* source = engine::PerPlayer<GameStateSource>()) source->events = std::move(events);
 }
 
 void CameraUnit::ActivateCamera(GameState state) {
@@ -22,7 +31,9 @@ void CameraUnit::Construct() {
 void CameraUnit::Initialize() {
     Unit::Initialize();
     stateConnection.Disconnect();
-    engine::Event<GameState>* events = gameStateEvents ? gameStateEvents() : nullptr;
+    engine::Player* player = engine::Player::Current();
+    GameStateSource* source = player ? player->FindService<GameStateSource>() : nullptr;
+    engine::Event<GameState>* events = source && source->events ? source->events() : nullptr;
     if (events) stateConnection = events->Add([this](GameState state) { ActivateCamera(state); }, this);
 }
 

@@ -20,11 +20,10 @@ class CameraUnit : public UnitFramework::Unit<CameraUnit> {
     static constexpr GameState menuState = static_cast<GameState>(0);
 
     // Where the game-state changes come from: the game-state controller's onChangeState. The controller
-    // lives above the camera, so its side sets this; unset (or answering null) the camera hears nothing.
+    // lives above the camera, so its side sets this for its game; unset (or answering null) the camera
+    // hears nothing. Without a running game nothing is kept.
     using GameStateEvents = std::function<engine::Event<GameState>*()>;
-    static GameStateEvents gameStateEvents;
-    // Forgets gameStateEvents. For tests.
-    static void ResetState();
+    static void SetGameStateEvents(GameStateEvents events);
 
     // The camera component on the same object; taken from there when the scene leaves it unset.
     engine::Ref<engine::Camera> camera;

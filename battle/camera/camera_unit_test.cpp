@@ -18,7 +18,7 @@ GameState State(int value) {
 class CameraUnitTest : public CameraFixture {
   protected:
     CameraUnitTest() {
-        CameraUnit::gameStateEvents = [this] { return events.get(); };
+        CameraUnit::SetGameStateEvents([this] { return events.get(); });
     }
     std::unique_ptr<engine::Event<GameState>> events = std::make_unique<engine::Event<GameState>>();
 };
@@ -58,7 +58,7 @@ TEST_F(CameraUnitTest, TheUnitCanBeDisposedAfterTheStateSourceIsGone) {
 }
 
 TEST_F(CameraUnitTest, WithoutAStateSourceTheCameraStaysAsTheSceneLeftIt) {
-    CameraUnit::gameStateEvents = [] { return static_cast<engine::Event<GameState>*>(nullptr); };
+    CameraUnit::SetGameStateEvents([] { return static_cast<engine::Event<GameState>*>(nullptr); });
     Build();
     EXPECT_FALSE(unit->FollowsGameStates());
     EXPECT_TRUE(camera->enabled());

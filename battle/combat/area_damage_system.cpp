@@ -5,16 +5,14 @@
 #include "battle/combat/health_ability.h"
 #include "battle/world/character_system.h"
 #include "engine/jobs/jobs.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/time/updatable_extensions.h"
 
 namespace Tovarin {
 
 namespace {
 
-engine::Ref<AreaDamageSystem>& registered() {
-    static engine::Ref<AreaDamageSystem> instance;
-    return instance;
-}
+using Registry = engine::PlayerRegistry<AreaDamageSystem>;
 
 bool IsLive(const CharacterSystem& world, int slot) {
     return slot >= 0 && slot < world.existingCharacters.Length() && world.existingCharacters[slot];
@@ -23,11 +21,7 @@ bool IsLive(const CharacterSystem& world, int slot) {
 }  // namespace
 
 AreaDamageSystem* AreaDamageSystem::Instance() {
-    return registered().get();
-}
-
-void AreaDamageSystem::ResetState() {
-    registered().reset();
+    return Registry::Get();
 }
 
 void AreaDamageSystem::DamageJob::Execute(int index) const {
@@ -47,7 +41,7 @@ void AreaDamageSystem::Construct() {
     LifetimeBehaviour::Construct();
     areaDamages = engine::NativeList<AreaDamage>(engine::Allocator::Persistent);
     damagesQueue = engine::NativeQueue<AppliedDamage>(engine::Allocator::Persistent);
-    registered() = this;
+    Registry::Set(this);
 }
 
 void AreaDamageSystem::OnEnable() {
@@ -67,7 +61,7 @@ void AreaDamageSystem::Destroy() {
     }
     if (areaDamages.IsCreated()) areaDamages.Dispose();
     if (damagesQueue.IsCreated()) damagesQueue.Dispose();
-    if (registered().get() == this) registered().reset();
+    Registry::Forget(this);
 }
 
 void AreaDamageSystem::AddDamage(float damage, float radius, engine::Vector3 position, Character* source,
@@ -98,11 +92,11 @@ std::uint64_t AreaDamageSystem::LastFreed(int slot) const {
     return static_cast<size_t>(slot) < slotFreedAt.size() ? slotFreedAt[static_cast<size_t>(slot)] : 0;
 }
 
-Character* AreaDamageSystem::SourceOf(const AreaDamage& request, std::uint64_t requestStamp) const {
-    CharacterSystem* world = CharacterSystem::Instance();
-    if (!world || !IsLive(*world, request.sourceIndex)) return nullptr;
+Character* AreaDamageSystem::SourceOf(const CharacterSystem& world, const AreaDamage& request,
+                                      std::uint64_t requestStamp) const {
+    if (!IsLive(world, request.sourceIndex)) return nullptr;
     if (LastFreed(request.sourceIndex) > requestStamp) return nullptr;
-    return world->characters[request.sourceIndex];
+    return world.characters[request.sourceIndex];
 }
 
 void AreaDamageSystem::OnUpdate() {
@@ -159,7 +153,7 @@ void AreaDamageSystem::ApplyScheduled() {
         if (request >= requests.size()) continue;
         Tovarin::Damage hit;
         hit.sourcePosition = requests[request].position;
-        hit.source = SourceOf(requests[request], request < stamps.size() ? stamps[request] : 0);
+        hit.source = SourceOf(*world, requests[request], request < stamps.size() ? stamps[request] : 0);
         hit.damage = requests[request].damage;
         health->Damage(hit);
     }

@@ -17,6 +17,8 @@
 
 namespace Tovarin {
 
+class CharacterSystem;
+
 // Radius damage (bombs, hero area attacks) against every character of one side. The requests of one
 // update are resolved by one parallel job against the positions of that frame, and the hits are applied
 // at the system's next update: a request added before the update of frame F lands at the update of
@@ -59,10 +61,8 @@ class AreaDamageSystem : public LifetimeManagement::LifetimeBehaviour,
         void Execute(int index) const;
     };
 
-    // The system, set when it is constructed; null when there is none.
+    // The game's system, set when it is constructed; null when there is none.
     static AreaDamageSystem* Instance();
-    // Forgets the system, for tests.
-    static void ResetState();
 
     int GetInstanceID() const override { return engine::Object::GetInstanceID(); }
 
@@ -95,7 +95,8 @@ class AreaDamageSystem : public LifetimeManagement::LifetimeBehaviour,
     void ApplyScheduled();
     void ReleaseCopies();
     // Source of a request if its slot was not freed since the request was made.
-    Character* SourceOf(const AreaDamage& request, std::uint64_t requestStamp) const;
+    Character* SourceOf(const CharacterSystem& world, const AreaDamage& request,
+                        std::uint64_t requestStamp) const;
     std::uint64_t LastFreed(int slot) const;
 
     engine::NativeList<AreaDamage> areaDamages;

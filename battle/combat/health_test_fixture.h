@@ -58,8 +58,6 @@ class TestAttack : public UnitFramework::Ability<Character>, public virtual IAgr
 struct FreshCombatWorld {
     explicit FreshCombatWorld(engine::JobExecutor executor) {
         UnitFramework::ResetFrameworkState();
-        CharacterSystem::ResetState();
-        AreaDamageSystem::ResetState();
         RegisterBattleCombatTypes();
         UnitFramework::RegisterAbilityType<TestAttack, UnitFramework::Ability<Character>,
                                            IAgressiveAbility>();
@@ -113,8 +111,6 @@ class CombatWorld {
         LifetimeManagement::LifetimePool::ResetState();
         TimeManagement::TimeManager::ResetState();
         LifetimeManagement::Lifetime::ResetState();
-        CharacterSystem::ResetState();
-        AreaDamageSystem::ResetState();
     }
 
     engine::Template SoldierTemplate(const SoldierSetup& setup, const std::string& name = "Soldier") {

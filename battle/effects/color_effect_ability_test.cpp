@@ -15,9 +15,9 @@ TEST_F(ColorEffectTest, TheTintIsTheColourSetBeforeActivationAndIsClearedWhenRem
     engine::Vector4 times = ShaderVector(unit, "_DT");
     ASSERT_NE(frames, engine::Vector4());
 
-    ColorEffectAbility::colorToSet = blue;
+    ColorEffectAbility::SetColorToSet(blue);
     auto* tint = unit->AddAbility<ColorEffectAbility>();
-    ColorEffectAbility::colorToSet = red;  // read once, when it activated
+    ColorEffectAbility::SetColorToSet(red);  // read once, when it activated
     EXPECT_EQ(tint->MeshRenderer(), RendererOf(unit));
     EXPECT_EQ(Tint(unit), Vec(blue));
     // The animator's values in the same block stay as they were.
@@ -33,7 +33,7 @@ TEST_F(ColorEffectTest, TheTintIsTheColourSetBeforeActivationAndIsClearedWhenRem
 
 TEST_F(ColorEffectTest, AUnitWithoutAModelTakesNoTint) {
     Character* unit = Spawn(SoldierTemplate(false));
-    ColorEffectAbility::colorToSet = red;
+    ColorEffectAbility::SetColorToSet(red);
     auto* tint = unit->AddAbility<ColorEffectAbility>();
     EXPECT_TRUE(tint->IsActive());
     EXPECT_EQ(tint->MeshRenderer(), nullptr);

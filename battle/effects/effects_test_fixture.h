@@ -75,11 +75,9 @@ struct FreshEffectsWorld {
     ~FreshEffectsWorld() { Reset(); }
     static void Reset() {
         UnitFramework::ResetFrameworkState();
-        CharacterSystem::ResetState();
         RegisterBattleEffectsTypes();
         UnitFramework::RegisterAbilityType<StandInAttack, UnitFramework::Ability<Character>,
                                            IAgressiveAbility>();
-        ColorEffectAbility::colorToSet = engine::Color(0, 0, 0, 0);
     }
 };
 

@@ -33,7 +33,7 @@ void StunEffectAbility::OnActivated() {
     if (!owner) return;
     SetAgentEnabled(owner, false);
     attacks.HoldOff(owner, this);
-    ColorEffectAbility::colorToSet = effectColor;
+    ColorEffectAbility::SetColorToSet(effectColor);
     colorEffect = owner->AddAbility<ColorEffectAbility>();
     DisableAnimator();
 }

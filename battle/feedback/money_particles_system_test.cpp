@@ -56,7 +56,6 @@ class MoneyParticlesTest : public ::testing::Test {
         object->SetActive(true);
         world.Step();
     }
-    ~MoneyParticlesTest() override { WarManager::ResetState(); }
 
     Character* Spawn(const CharactersGroupPtr& side, engine::Vector3 at = {}) {
         return world.Spawn(soldier, side, at);

@@ -4,12 +4,28 @@
 
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "frameworks/time/updatable_extensions.h"
 #include "shell/audio/audio_manager.h"
 
 namespace Tovarin {
+
+namespace {
+
+// The coin sound spacing, shared by all coins of a game.
+struct CoinSounds {
+    float nextPossibleSFXTime = 0;
+};
+
+}  // namespace
+
+float MovingCoinParticle::NextPossibleSFXTime() {
+    engine::Player* player = engine::Player::Current();
+    const CoinSounds* sounds = player ? player->FindService<CoinSounds>() : nullptr;
+    return sounds ? sounds->nextPossibleSFXTime : 0;
+}
 
 void MovingCoinParticle::OnEnable() {
     startTime = static_cast<float>(engine::Time::unscaledTime());
@@ -30,9 +46,11 @@ void MovingCoinParticle::OnUpdate() {
     moved.set_position(position);
     startPos += velocity * engine::Time::unscaledDeltaTime();
     if (engine::Vector3::Distance(position, target) >= kArrivalDistance) return;
-    if (now > nextPossibleSFXTime) {
+    CoinSounds& sounds = *engine::PerPlayer<CoinSounds>();
+    if (now > sounds.nextPossibleSFXTime) {
         // Cosmetic stream: how coins sound never changes a battle.
-        nextPossibleSFXTime = now + engine::Random::Cosmetic().Range(kMinSoundSpacing, kMaxSoundSpacing);
+        float spacing = engine::Random::Cosmetic().Range(kMinSoundSpacing, kMaxSoundSpacing);
+        sounds.nextPossibleSFXTime = now + spacing;
         if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(coinSoundGroup, 0);
     }
     LifetimeManagement::LifetimePool::RestoreInstance(&gameObject());

@@ -23,10 +23,9 @@ class MovingCoinParticle : public engine::Behaviour, public TimeManagement::IUpd
     static constexpr float kMinSoundSpacing = 0.1f;
     static constexpr float kMaxSoundSpacing = 0.2f;
 
-    // Earliest real time at which the next coin sound may play, shared by all coins.
-    static inline float nextPossibleSFXTime = 0;
-    // Back to no sound spacing, for tests.
-    static void ResetState() { nextPossibleSFXTime = 0; }
+    // Earliest real time at which the next coin sound may play, shared by all coins of the game (0 before
+    // the first sound).
+    static float NextPossibleSFXTime();
 
     int GetInstanceID() const override { return engine::Object::GetInstanceID(); }
 

@@ -67,7 +67,6 @@ class MovingCoinParticleTest : public ::testing::Test {
         LifetimeManagement::LifetimePool::ResetState();
         TimeManagement::TimeManager::ResetState();
         LifetimeManagement::Lifetime::ResetState();
-        MovingCoinParticle::ResetState();
         engine::AudioOutput::Clear();
     }
 
@@ -145,8 +144,8 @@ TEST_F(MovingCoinParticleTest, CoinsArrivingTogetherPlayOneSoundAndLaterOnesWait
     for (MovingCoinParticle* coin : together) EXPECT_FALSE(Flying(coin));
     EXPECT_EQ(CoinSounds(), 1u);
     float arrival = static_cast<float>(engine::Time::unscaledTime());
-    float spacing = MovingCoinParticle::nextPossibleSFXTime - arrival;
-    EXPECT_EQ(MovingCoinParticle::nextPossibleSFXTime,
+    float spacing = MovingCoinParticle::NextPossibleSFXTime() - arrival;
+    EXPECT_EQ(MovingCoinParticle::NextPossibleSFXTime(),
               arrival + expectedDraws.Range(MovingCoinParticle::kMinSoundSpacing,
                                             MovingCoinParticle::kMaxSoundSpacing));
     EXPECT_GE(spacing, MovingCoinParticle::kMinSoundSpacing - 1e-6f);

@@ -5,6 +5,7 @@
 #include "battle/flow/war_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/time/player_registry.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/clock/game_time_controller.h"
 
@@ -12,17 +13,15 @@ namespace Tovarin {
 
 namespace {
 
-engine::Ref<GameStateController>& cached() {
-    static engine::Ref<GameStateController> instance;
-    return instance;
-}
+using Registry = engine::PlayerRegistry<GameStateController>;
 
 }  // namespace
 
 GameStateController* GameStateController::Instance() {
-    if (GameStateController* controller = cached().get()) return controller;
-    cached() = engine::FindObjectOfType<GameStateController>();
-    return cached().get();
+    if (GameStateController* controller = Registry::Get()) return controller;
+    GameStateController* found = engine::FindObjectOfType<GameStateController>();
+    if (found) Registry::Set(found);
+    return found;
 }
 
 engine::Camera* GameStateController::DefaultCamera() {
@@ -32,19 +31,14 @@ engine::Camera* GameStateController::DefaultCamera() {
     return unit ? unit->camera.get() : nullptr;
 }
 
-void GameStateController::ResetState() {
-    cached().reset();
-    CameraUnit::gameStateEvents = nullptr;
-}
-
 void GameStateController::Construct() {
     LifetimeBehaviour::Construct();
     // The camera sits below this controller and cannot name it; it asks for the state changes here.
     engine::Ref<GameStateController> self = this;
-    CameraUnit::gameStateEvents = [self]() -> engine::Event<GameState>* {
+    CameraUnit::SetGameStateEvents([self]() -> engine::Event<GameState>* {
         GameStateController* controller = self.get();
         return controller ? &controller->onChangeState : nullptr;
-    };
+    });
 }
 
 void GameStateController::Initialize() {
@@ -67,7 +61,7 @@ void GameStateController::Dispose() {
 }
 
 void GameStateController::Destroy() {
-    if (cached().get() == this) cached().reset();
+    Registry::Forget(this);
     LifetimeBehaviour::Destroy();
 }
 

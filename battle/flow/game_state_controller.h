@@ -27,12 +27,10 @@ class GameStateController : public LifetimeManagement::LifetimeBehaviour {
     static constexpr int kBattleSetupAnchor = 1;
     static constexpr int kBattleAnchor = 3;
 
-    // Found among the loaded objects on first use, then cached.
+    // Found among the loaded objects on first use, then kept for the game.
     static GameStateController* Instance();
     // The camera of the controller's camera unit, or null.
     static engine::Camera* DefaultCamera();
-    // Forgets the cached controller and the camera's link to it. For tests.
-    static void ResetState();
 
     // ---- editor values ----
     engine::Ref<CameraUnit> cameraUnit;

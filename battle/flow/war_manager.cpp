@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/units/active_component_extensions.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/ui/ui_state_controller.h"
@@ -18,10 +19,7 @@ namespace Tovarin {
 
 namespace {
 
-engine::Ref<WarManager>& cached() {
-    static engine::Ref<WarManager> instance;
-    return instance;
-}
+using Registry = engine::PlayerRegistry<WarManager>;
 
 void SetAgentEnabled(Character* character, bool enabled) {
     if (auto* agent = character->GetComponent<engine::NavMeshAgent>()) agent->set_enabled(enabled);
@@ -35,18 +33,15 @@ UnitFramework::IAbilityBase* HeroAbilityOf(Character* character) {
 }  // namespace
 
 WarManager* WarManager::Instance() {
-    if (WarManager* manager = cached().get()) return manager;
-    cached() = engine::FindObjectOfType<WarManager>();
-    return cached().get();
-}
-
-void WarManager::ResetState() {
-    cached().reset();
+    if (WarManager* manager = Registry::Get()) return manager;
+    WarManager* found = engine::FindObjectOfType<WarManager>();
+    if (found) Registry::Set(found);
+    return found;
 }
 
 void WarManager::Construct() {
     LifetimeBehaviour::Construct();
-    cached() = this;
+    Registry::Set(this);
 }
 
 void WarManager::Dispose() {
@@ -57,7 +52,7 @@ void WarManager::Dispose() {
 }
 
 void WarManager::Destroy() {
-    if (cached().get() == this) cached().reset();
+    Registry::Forget(this);
     LifetimeBehaviour::Destroy();
 }
 

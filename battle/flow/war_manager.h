@@ -29,10 +29,8 @@ class WarManager : public LifetimeManagement::LifetimeBehaviour,
     // Priority of the victory request on the animation stack.
     static constexpr float kWinAnimationPriority = 10;
 
-    // Set when the war manager is constructed, else found among the loaded objects and cached.
+    // Set when the war manager is constructed, else found among the loaded objects and kept for the game.
     static WarManager* Instance();
-    // Forgets the cached instance, for tests.
-    static void ResetState();
 
     int GetInstanceID() const override { return engine::Object::GetInstanceID(); }
 

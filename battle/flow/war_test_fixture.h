@@ -78,10 +78,6 @@ struct FreshWarState {
     ~FreshWarState() { Reset(); }
     static void Reset() {
         UnitFramework::ResetFrameworkState();
-        CharacterSystem::ResetState();
-        CameraUnit::ResetState();
-        GameStateController::ResetState();
-        WarManager::ResetState();
         engine::InputScript::Clear();
         engine::Screen::Reset();
     }

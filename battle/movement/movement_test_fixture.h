@@ -60,7 +60,6 @@ class TestTargeter : public UnitFramework::Ability<Character>, public virtual IN
 struct FreshMovementWorld {
     FreshMovementWorld() {
         UnitFramework::ResetFrameworkState();
-        CharacterSystem::ResetState();
         RegisterBattleMovementTypes();
         UnitFramework::RegisterAbilityType<TestTargeter, UnitFramework::Ability<Character>,
                                            INavigationTargeter>();

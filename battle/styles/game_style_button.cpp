@@ -8,13 +8,17 @@ namespace Tovarin {
 void GameStyleButton::Start() {
     if (!button) button = gameObject().GetComponent<engine::Button>();
     if (engine::Button* own = button.get()) own->onClick.Add([this] { SetStyle(); }, this);
-    GameStylesManager::StyleChanged.Add<&GameStyleButton::Refresh>(this);
-    subscribed = true;
+    if (engine::Event<GameStylesManager*>* changed = GameStylesManager::StyleChanged()) {
+        changed->Add<&GameStyleButton::Refresh>(this);
+        subscribed = true;
+    }
     Refresh(GameStylesManager::Instance());
 }
 
 void GameStyleButton::OnDestroy() {
-    if (subscribed) GameStylesManager::StyleChanged.Remove<&GameStyleButton::Refresh>(this);
+    if (subscribed)
+        if (engine::Event<GameStylesManager*>* changed = GameStylesManager::StyleChanged())
+            changed->Remove<&GameStyleButton::Refresh>(this);
     subscribed = false;
 }
 

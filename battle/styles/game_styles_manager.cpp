@@ -5,38 +5,39 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 
 namespace Tovarin {
 
 namespace {
 
-engine::Ref<GameStylesManager>& registered() {
-    static engine::Ref<GameStylesManager> instance;
-    return instance;
-}
+using Registry = engine::PlayerRegistry<GameStylesManager>;
+
+// The game's listeners to style changes.
+struct StyleEvents {
+    engine::Event<GameStylesManager*> changed;
+};
 
 }  // namespace
 
-engine::Event<GameStylesManager*> GameStylesManager::StyleChanged;
-
 GameStylesManager* GameStylesManager::Instance() {
-    return registered().get();
+    return Registry::Get();
 }
 
-void GameStylesManager::ResetState() {
-    registered().reset();
-    StyleChanged.Clear();
+engine::Event<GameStylesManager*>* GameStylesManager::StyleChanged() {
+    StyleEvents* events = engine::PerPlayer<StyleEvents>();
+    return events ? &events->changed : nullptr;
 }
 
 void GameStylesManager::Construct() {
     LifetimeBehaviour::Construct();
-    if (registered().get()) {
+    if (Registry::Get()) {
         engine::Log::Exception(std::string_view());
         passive = true;
         return;
     }
-    registered() = this;
+    Registry::Set(this);
     if (!gameStyle) return;
     AddPools(gameStyle->botArmyStyle);
     AddPools(gameStyle->playerArmyStyle);
@@ -45,7 +46,7 @@ void GameStylesManager::Construct() {
 
 void GameStylesManager::Destroy() {
     LifetimeBehaviour::Destroy();
-    if (registered().get() == this) registered().reset();
+    Registry::Forget(this);
 }
 
 void GameStylesManager::AddPools(const ArmyStylePtr& style) {
@@ -115,11 +116,11 @@ void GameStylesManager::SetStyle(GameStylePtr style) {
         OnDisposed(character);
         OnInitialized(character);
     }
-    StyleChanged.Invoke(this);
+    if (engine::Event<GameStylesManager*>* changed = StyleChanged()) changed->Invoke(this);
 }
 
 void GameStylesManager::ForceStyleChangedEvent() {
-    StyleChanged.Invoke(this);
+    if (engine::Event<GameStylesManager*>* changed = StyleChanged()) changed->Invoke(this);
 }
 
 }  // namespace Tovarin

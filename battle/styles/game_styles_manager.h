@@ -30,12 +30,11 @@ class GameStylesManager : public LifetimeManagement::LifetimeBehaviour,
   public:
     static constexpr int kModelPoolSize = 10;
 
-    // The first manager constructed; null when there is none.
+    // The first manager constructed in the game; null when there is none.
     static GameStylesManager* Instance();
-    // Raised with the manager after every SetStyle and ForceStyleChangedEvent.
-    static engine::Event<GameStylesManager*> StyleChanged;
-    // Forgets the manager and every StyleChanged subscriber. For tests.
-    static void ResetState();
+    // Raised with the manager after every SetStyle and ForceStyleChangedEvent. One per game; null when no
+    // game runs.
+    static engine::Event<GameStylesManager*>* StyleChanged();
 
     // ---- editor values ----
     CharactersGroupPtr playersGroup;

@@ -47,8 +47,6 @@ struct FreshStyles {
         LifetimePool::ResetState();
         UnitFramework::PassiveSystem::ResetState();
         UnitFramework::ActiveAbilitySystem::ResetState();
-        CharacterSystem::ResetState();
-        GameStylesManager::ResetState();
     }
 };
 
@@ -199,7 +197,8 @@ TEST(GameStylesManager, SetStyleSwapsTheModelsOfLivingUnitsAndTellsListeners) {
     Character* theirs = world.Spawn(world.enemySide);
     AnimatorAbility* oldModel = ours->GetAbility<AnimatorAbility>();
     std::vector<std::string> heard;
-    GameStylesManager::StyleChanged.Add([&](GameStylesManager* m) { heard.push_back(m->GameStyle()->name()); });
+    GameStylesManager::StyleChanged()->Add(
+        [&](GameStylesManager* m) { heard.push_back(m->GameStyle()->name()); });
     engine::CapturingLogSink log;
 
     manager->SetStyle(world.wilds);
@@ -299,7 +298,7 @@ TEST(GameStyleButton, ALocationButtonShowsItsSceneryAloneAndRefreshesEveryButton
     engine::Button* hillsButton = makeButton(hills);
     engine::Button* coastButton = makeButton(coast);
     int heard = 0;
-    GameStylesManager::StyleChanged.Add([&](GameStylesManager*) { ++heard; });
+    GameStylesManager::StyleChanged()->Add([&](GameStylesManager*) { ++heard; });
     world.Step();
     EXPECT_FALSE(hillsButton->interactable());
     EXPECT_TRUE(coastButton->interactable());

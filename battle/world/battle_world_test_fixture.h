@@ -34,7 +34,6 @@ constexpr float kFrame = 0.25f;
 struct FreshBattleWorld {
     FreshBattleWorld() {
         UnitFramework::ResetFrameworkState();
-        CharacterSystem::ResetState();
         RegisterBattleWorldTypes();
     }
     ~FreshBattleWorld() { engine::Jobs::SetExecutor(engine::JobExecutor::Serial); }

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/jobs/jobs.h"
 #include "engine/jobs/native_array.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 #include "frameworks/time/updatable_extensions.h"
 
@@ -14,10 +15,7 @@ namespace Tovarin {
 
 namespace {
 
-engine::Ref<CharacterSystem>& registered() {
-    static engine::Ref<CharacterSystem> instance;
-    return instance;
-}
+using Registry = engine::PlayerRegistry<CharacterSystem>;
 
 // Folds the gameplay move of each slot (positions - previousPositions) into what the agent did to the
 // scene node since the last sync. Each invocation writes only its own slot.
@@ -44,11 +42,7 @@ struct TransformSyncJob {
 }  // namespace
 
 CharacterSystem* CharacterSystem::Instance() {
-    return registered().get();
-}
-
-void CharacterSystem::ResetState() {
-    registered().reset();
+    return Registry::Get();
 }
 
 void CharacterSystem::Construct() {
@@ -62,7 +56,7 @@ void CharacterSystem::Construct() {
     previousRotations = engine::NativeList<engine::Quaternion>(engine::Allocator::Persistent);
     syncPositions = engine::NativeList<engine::Vector3>(engine::Allocator::Persistent);
     syncVelocities = engine::NativeList<engine::Vector3>(engine::Allocator::Persistent);
-    registered() = this;
+    Registry::Set(this);
 }
 
 void CharacterSystem::OnEnable() {
@@ -83,7 +77,7 @@ void CharacterSystem::Destroy() {
     if (previousRotations.IsCreated()) previousRotations.Dispose();
     for (auto* list : {&syncPositions, &syncVelocities})
         if (list->IsCreated()) list->Dispose();
-    if (registered().get() == this) registered().reset();
+    Registry::Forget(this);
 }
 
 int CharacterSystem::GroupIndex(const CharactersGroup* group) const {

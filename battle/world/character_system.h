@@ -30,10 +30,8 @@ class CharacterSystem : public LifetimeManagement::LifetimeBehaviour,
   public:
     static constexpr int kInitialTransformsCapacity = 256;
 
-    // The single registry (set when it is constructed), or null.
+    // The game's single registry (set when it is constructed), or null.
     static CharacterSystem* Instance();
-    // Forgets the registry, for tests.
-    static void ResetState();
 
     int GetInstanceID() const override { return engine::Object::GetInstanceID(); }
 

@@ -80,12 +80,10 @@ struct FreshWalletWorld {
         LifetimeManagement::LifetimePool::ResetState();
         UnitFramework::PassiveSystem::ResetState();
         UnitFramework::ActiveAbilitySystem::ResetState();
-        ArmyManager::ResetState();
         RegisterMetaWalletTypes();
         UnitFramework::RegisterAbilityType<FakeFlag>();
     }
     ~FreshWalletWorld() {
-        ArmyManager::ResetState();
         LifetimeManagement::LifetimePool::ResetState();
         TimeManagement::TimeManager::ResetState();
         LifetimeManagement::Lifetime::ResetState();
