@@ -15,13 +15,11 @@
 #include "frameworks/time/time_manager.h"
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
-#include "frameworks/units/reset_framework_state.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
 
 void BattleSandbox::ResetState() {
-    UnitFramework::ResetFrameworkState();
     CharacterSystem::ResetState();
     AreaDamageSystem::ResetState();
     UIStateController::ResetState();

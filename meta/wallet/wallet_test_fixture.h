@@ -83,11 +83,6 @@ class FakeRoster : public engine::Behaviour, public IHeroesRoster {
 // Static state back to a fresh start and the types registered; runs before the fixture's Player.
 struct FreshWalletWorld {
     FreshWalletWorld() {
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
         ArmyManager::ResetState();
         BagAbility::ResetState();
         InventoryManager::ResetState();
@@ -98,9 +93,6 @@ struct FreshWalletWorld {
         BagAbility::ResetState();
         InventoryManager::ResetState();
         ArmyManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::Lifetime::ResetState();
     }
 };
 

@@ -53,9 +53,6 @@ class AudioFixture : public ::testing::Test {
 
     AudioFixture() : folder(MakeTempFolder("tovarin-audio")) {
         engine::PersistentData::SetDataPath(folder);
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterAudioLifetimeTypes();
         engine::Random::SeedCosmetic(kSeed);
@@ -63,9 +60,6 @@ class AudioFixture : public ::testing::Test {
     }
     ~AudioFixture() override {
         player.reset();
-        LifetimeManagement::LifetimePool::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::Lifetime::ResetState();
         engine::Random::SeedCosmetic(engine::Random::kDefaultCosmeticSeed);
         engine::PersistentData::SetDataPath("");
         std::filesystem::remove_all(folder);

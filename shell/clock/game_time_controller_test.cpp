@@ -23,12 +23,10 @@ struct Factor : ITimeScaleModifier {
 class GameTimeControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TimeManager::ResetState();
         GameTimeController::ResetState();
     }
     void TearDown() override {
         GameTimeController::ResetState();
-        TimeManager::ResetState();
     }
     engine::GameObject* Owner(const char* name) { return engine::GameObject::Create(name); }
 
