@@ -42,7 +42,9 @@ struct Half : Tovarin::TimeManagement::ITimeScaleModifier {
     float TimeScale() const override { return 0.5f; }
 };
 
-// Registered only once the first game's tables are built.
+// Offered while the first game's tables are built, and refused there.
+class RefusedProbe : public Probe {};
+// Registered in the second game, before its tables are built.
 class LateProbe : public Probe {};
 
 std::vector<std::string> Announcements() {
@@ -72,7 +74,8 @@ TEST(PerGameStateTest, ASecondGameStartsWithNoneOfTheFirstGamesState) {
         {"lifetime registry, its tables and listeners",
          [&] {
              registryId = Lifetime::Instance()->GetInstanceID();
-             EXPECT_THROW((Lifetime::RegisterType<LateProbe, Probe>()), std::logic_error);
+             EXPECT_TRUE(LifetimeTypes::Built());
+             EXPECT_THROW((Lifetime::RegisterType<RefusedProbe, Probe>()), std::logic_error);
              Lifetime::AddPerceiver<IAbilityBase>(&tracer);
          },
          [&] {
