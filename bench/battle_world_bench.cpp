@@ -52,9 +52,6 @@ struct BattleWorld {
     CharactersGroupPtr sides[2];
 
     BattleWorld() {
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
         RegisterBattleWorldTypes();
         RegisterBattleCombatTypes();
         UnitFramework::RegisterAbilityType<BenchAttacker, UnitFramework::Ability<Character>,

@@ -32,8 +32,6 @@ class BattleSandbox {
     Squad MakeSquad(std::string_view type, int level) const;
 
   private:
-    static void ResetState();
-
     const ArmyContent& army_;
     std::unique_ptr<engine::Player> player_;
     Battlefield battlefield_;

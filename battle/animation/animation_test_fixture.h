@@ -35,11 +35,6 @@ constexpr float kFrame = 0.25f;  // exact in binary, so game times compare exact
 // Static state back to a fresh start, then the types registered; runs before the fixture's Player.
 struct FreshBattleAnimation {
     FreshBattleAnimation() {
-        Tovarin::LifetimeManagement::Lifetime::ResetState();
-        Tovarin::TimeManagement::TimeManager::ResetState();
-        Tovarin::LifetimeManagement::LifetimePool::ResetState();
-        Tovarin::UnitFramework::PassiveSystem::ResetState();
-        Tovarin::UnitFramework::ActiveAbilitySystem::ResetState();
         engine::SystemInfo::ResetGraphicsDevice();
         Tovarin::RegisterBattleAnimationTypes();
     }

@@ -47,7 +47,6 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
-#include "frameworks/units/reset_framework_state.h"
 #include "shell/save/save_manager.h"
 #include "shell/ui/register_ui_types.h"
 #include "shell/ui/ui_state_controller.h"
@@ -116,7 +115,6 @@ struct FreshArmyState {
     }
     ~FreshArmyState() { Reset(); }
     static void Reset() {
-        UnitFramework::ResetFrameworkState();
         engine::InputScript::Clear();
     }
 };

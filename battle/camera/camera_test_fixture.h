@@ -34,11 +34,6 @@ struct FreshCameraState {
     FreshCameraState() { Reset(); }
     ~FreshCameraState() { Reset(); }
     static void Reset() {
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
         engine::InputScript::Clear();
         engine::Screen::Reset();
         RegisterShellUiTypes();

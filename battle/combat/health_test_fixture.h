@@ -34,7 +34,6 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
-#include "frameworks/units/reset_framework_state.h"
 
 namespace Tovarin::combat_test {
 
@@ -57,7 +56,6 @@ class TestAttack : public UnitFramework::Ability<Character>, public virtual IAgr
 // Static state back to a fresh start and the types registered; runs before the world's Player.
 struct FreshCombatWorld {
     explicit FreshCombatWorld(engine::JobExecutor executor) {
-        UnitFramework::ResetFrameworkState();
         RegisterBattleCombatTypes();
         UnitFramework::RegisterAbilityType<TestAttack, UnitFramework::Ability<Character>,
                                            IAgressiveAbility>();
@@ -108,9 +106,6 @@ class CombatWorld {
     ~CombatWorld() {
         // The player's shutdown destroys the pool, which stops it; the next world starts clean.
         player.reset();
-        LifetimeManagement::LifetimePool::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::Lifetime::ResetState();
     }
 
     engine::Template SoldierTemplate(const SoldierSetup& setup, const std::string& name = "Soldier") {

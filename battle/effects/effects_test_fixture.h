@@ -42,7 +42,6 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
-#include "frameworks/units/reset_framework_state.h"
 
 namespace Tovarin::effects_test {
 
@@ -74,7 +73,6 @@ struct FreshEffectsWorld {
     FreshEffectsWorld() { Reset(); }
     ~FreshEffectsWorld() { Reset(); }
     static void Reset() {
-        UnitFramework::ResetFrameworkState();
         RegisterBattleEffectsTypes();
         UnitFramework::RegisterAbilityType<StandInAttack, UnitFramework::Ability<Character>,
                                            IAgressiveAbility>();

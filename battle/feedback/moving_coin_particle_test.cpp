@@ -64,9 +64,6 @@ class MovingCoinParticleTest : public ::testing::Test {
         engine::Random::SeedCosmetic(engine::Random::kDefaultCosmeticSeed);
     }
     static void Reset() {
-        LifetimeManagement::LifetimePool::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::Lifetime::ResetState();
         engine::AudioOutput::Clear();
     }
 

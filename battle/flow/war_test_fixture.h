@@ -51,7 +51,6 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
-#include "frameworks/units/reset_framework_state.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/clock/game_time_controller.h"
 #include "shell/ui/register_ui_types.h"
@@ -77,7 +76,6 @@ struct FreshWarState {
     }
     ~FreshWarState() { Reset(); }
     static void Reset() {
-        UnitFramework::ResetFrameworkState();
         engine::InputScript::Clear();
         engine::Screen::Reset();
     }

@@ -33,7 +33,6 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
-#include "frameworks/units/reset_framework_state.h"
 
 namespace Tovarin::movement_test {
 
@@ -59,7 +58,6 @@ class TestTargeter : public UnitFramework::Ability<Character>, public virtual IN
 // Static state back to a fresh start and the types registered; runs before the fixture's Player.
 struct FreshMovementWorld {
     FreshMovementWorld() {
-        UnitFramework::ResetFrameworkState();
         RegisterBattleMovementTypes();
         UnitFramework::RegisterAbilityType<TestTargeter, UnitFramework::Ability<Character>,
                                            INavigationTargeter>();

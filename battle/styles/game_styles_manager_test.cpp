@@ -42,11 +42,6 @@ struct FreshStyles {
     ~FreshStyles() { Reset(); }
     static void Reset() {
         engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
     }
 };
 

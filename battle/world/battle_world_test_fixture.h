@@ -23,7 +23,6 @@
 #include "frameworks/time/time_manager.h"
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
-#include "frameworks/units/reset_framework_state.h"
 
 namespace Tovarin::battle_test {
 
@@ -33,7 +32,6 @@ constexpr float kFrame = 0.25f;
 // Static state back to a fresh start, then the types registered; runs before the fixture's Player.
 struct FreshBattleWorld {
     FreshBattleWorld() {
-        UnitFramework::ResetFrameworkState();
         RegisterBattleWorldTypes();
     }
     ~FreshBattleWorld() { engine::Jobs::SetExecutor(engine::JobExecutor::Serial); }

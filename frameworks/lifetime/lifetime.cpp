@@ -6,20 +6,22 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 
 namespace Tovarin::LifetimeManagement {
 
 namespace {
 
+// The registry of one game.
 struct RegistryState {
     engine::Ref<Lifetime> instance;
     bool needsInstance = true;
     bool isRunning = true;
 };
 
-RegistryState& registry() {
-    static RegistryState state;
-    return state;
+// Null without a Player.
+RegistryState* registry() {
+    return engine::PerPlayer<RegistryState>();
 }
 
 bool GameRunning() {
@@ -29,18 +31,18 @@ bool GameRunning() {
 
 }  // namespace
 
+// A game that has not used its registry yet is running; without a game nothing is.
 bool Lifetime::IsRunning() {
-    return registry().isRunning;
-}
-
-void Lifetime::ResetState() {
-    registry() = RegistryState{};
-    LifetimeTypes::Reset();
+    engine::Player* player = engine::Player::Current();
+    if (!player) return false;
+    const RegistryState* s = player->FindService<RegistryState>();
+    return !s || s->isRunning;
 }
 
 void Lifetime::InitializeOnLoad() {
-    RegistryState& s = registry();
-    if (s.instance || !GameRunning()) return;
+    if (!GameRunning()) return;
+    RegistryState& s = *registry();
+    if (s.instance) return;
     s.isRunning = true;
     // A registry that was destroyed is not registered any more; look again.
     s.needsInstance = true;
@@ -58,10 +60,12 @@ Lifetime* Lifetime::FindLoaded() {
 }
 
 Lifetime* Lifetime::Instance() {
-    RegistryState& s = registry();
+    engine::Player* player = engine::Player::Current();
+    if (!player) return nullptr;
+    RegistryState& s = player->Service<RegistryState>();
     if (!s.isRunning) return nullptr;
     if (s.needsInstance) {
-        if (!GameRunning()) return nullptr;
+        if (player->quitRequested()) return nullptr;
         Lifetime* found = FindLoaded();
         if (!found) found = engine::GameObject::Create("Lifetime")->AddComponent<Lifetime>();
         if (!s.instance) s.instance = found;
@@ -72,7 +76,7 @@ Lifetime* Lifetime::Instance() {
 }
 
 void Lifetime::Awake() {
-    RegistryState& s = registry();
+    RegistryState& s = *registry();
     s.isRunning = GameRunning();
     Lifetime* registered = s.instance.get();
     if (registered && registered != this) {
@@ -86,16 +90,16 @@ void Lifetime::Awake() {
 }
 
 void Lifetime::OnDestroy() {
-    RegistryState& s = registry();
+    RegistryState& s = *registry();
     if (s.instance.get() == this) s.isRunning = false;
 }
 
 void Lifetime::OnApplicationQuit() {
-    registry().isRunning = false;
+    registry()->isRunning = false;
 }
 
 DelegateTreeBase* Lifetime::TreeFor(const std::type_info& type) {
-    if (!registry().isRunning || !Instance()) return nullptr;
+    if (!Instance()) return nullptr;
     DelegateTreeBase* tree = LifetimeTypes::Find(type);
     if (!tree) throw std::out_of_range("no lifetime node for " + LifetimeTypeName(type));
     return tree;
@@ -121,7 +125,7 @@ void Lifetime::OnDestroyed(ILifetime* lifetime) {
 }
 
 void Lifetime::OnFreedWhileInitialized(ILifetime* lifetime, const std::type_info& exactType) {
-    if (!lifetime || !registry().isRunning) return;
+    if (!lifetime || !IsRunning()) return;
     if (DelegateTreeBase* tree = LifetimeTypes::Find(exactType)) tree->Forget(lifetime);
 }
 

@@ -19,8 +19,9 @@ namespace Tovarin::LifetimeManagement {
 // or interface, or the live list of all of them) and an event hub for initializations and disposals.
 // It lives as a component on the persistent object "Lifetime" and runs from its first use until that
 // object is destroyed or the application quits; after that every operation is ignored and lookups
-// return none. Main thread only; listeners may announce, register and loop over live lists while an
-// announcement is running. Exceptions of listeners are not caught here.
+// return none. Each game (Player) has its own registry, tables and listeners; without a game every
+// operation is ignored. Main thread only; listeners may announce, register and loop over live lists
+// while an announcement is running. Exceptions of listeners are not caught here.
 //
 // Every generic operation is addressed to the node of exactly T, the static type at the call site;
 // naming a type that is not a registered lifecycle type throws std::out_of_range.
@@ -41,10 +42,8 @@ class Lifetime final : public engine::Behaviour {
     // The registry component, found among the loaded objects or made on first use; none while not
     // running (or when no game is running).
     static Lifetime* Instance();
+    // False once the registry was destroyed or the game quit, and when no game is running.
     static bool IsRunning();
-    // Back to the state before first use: no registrations, no tables, no instance. Between tests,
-    // while no Player runs.
-    static void ResetState();
 
     // ---- announcements, addressed to the node of the object's exact type ----
     static void OnInitialized(ILifetime* lifetime);
@@ -61,7 +60,7 @@ class Lifetime final : public engine::Behaviour {
         DelegateTree<T>* tree = Tree<T>();
         return tree ? tree->GetCached() : nullptr;
     }
-    // The same list object for the whole run.
+    // The same list object for the whole game.
     template <class T>
     static LifetimeList<T>* GetList() {
         DelegateTree<T>* tree = Tree<T>();

@@ -67,7 +67,6 @@ class ProbeCounter : public LifetimeBehaviour, public ILifetimePerceiver<Probe> 
 class LifetimeBehaviourTest : public ::testing::Test {
   protected:
     LifetimeBehaviourTest() {
-        Lifetime::ResetState();
         RegisterLifetimeTypes();
         Lifetime::RegisterType<Probe, LifetimeBehaviour>();
         Lifetime::RegisterType<ProbeCounter, LifetimeBehaviour, ILifetimePerceiver<Probe>>();

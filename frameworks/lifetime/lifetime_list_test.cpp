@@ -16,10 +16,7 @@ namespace {
 
 class LifetimeListTest : public ::testing::Test {
   protected:
-    LifetimeListTest() {
-        Lifetime::ResetState();
-        RegisterAnimals();
-    }
+    LifetimeListTest() { RegisterAnimals(); }
 
     enum class Kind { Animal, Cat, Bird, Watchdog };
 

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 
 namespace Tovarin::LifetimeManagement {
@@ -40,9 +41,11 @@ bool IsGone(const engine::GameObject* object) {
 
 }  // namespace
 
-bool LifetimePool::_IsRunning = true;
-bool LifetimePool::_needsInstance = true;
-engine::Ref<LifetimePool> LifetimePool::_instance;
+struct LifetimePool::Registration {
+    bool isRunning = true;
+    bool needsInstance = true;
+    engine::Ref<LifetimePool> instance;
+};
 
 // ---- Pool ----
 
@@ -80,42 +83,48 @@ void LifetimePool::Pool::DropDestroyed() {
 
 // ---- registration ----
 
-bool LifetimePool::IsRunning() {
-    return _IsRunning;
+// Made on first use; null without a Player.
+LifetimePool::Registration* LifetimePool::CurrentRegistration() {
+    return engine::PerPlayer<Registration>();
 }
 
-void LifetimePool::ResetState() {
-    _IsRunning = true;
-    _needsInstance = true;
-    _instance.reset();
+// A game that has not used its pool yet is running; without a game nothing is.
+bool LifetimePool::IsRunning() {
+    engine::Player* player = engine::Player::Current();
+    if (!player) return false;
+    const Registration* r = player->FindService<Registration>();
+    return !r || r->isRunning;
 }
 
 LifetimePool* LifetimePool::Registered() {
-    return _IsRunning ? _instance.get() : nullptr;
+    engine::Player* player = engine::Player::Current();
+    const Registration* r = player ? player->FindService<Registration>() : nullptr;
+    return r && r->isRunning ? r->instance.get() : nullptr;
 }
 
 LifetimePool* LifetimePool::Instance() {
-    if (!_IsRunning) return nullptr;
-    if (_needsInstance) {
-        if (!engine::Player::Current()) return nullptr;
+    Registration* r = CurrentRegistration();
+    if (!r || !r->isRunning) return nullptr;
+    if (r->needsInstance) {
         if (LifetimePool* found = engine::FindObjectOfType<LifetimePool>()) {
-            _instance = found;
-            _needsInstance = false;
+            r->instance = found;
+            r->needsInstance = false;
         } else {
             engine::GameObject::Create(kPoolObjectName)->AddComponent<LifetimePool>();  // Awake registers it
         }
     }
-    return _instance.get();
+    return r->instance.get();
 }
 
 void LifetimePool::Awake() {
-    LifetimePool* current = _instance.get();
+    Registration& r = *CurrentRegistration();
+    LifetimePool* current = r.instance.get();
     if (current && current != this) {
         engine::Destroy(&gameObject());
         return;
     }
-    _instance = this;
-    _needsInstance = false;
+    r.instance = this;
+    r.needsInstance = false;
     registered = true;
     engine::DontDestroyOnLoad(&gameObject());
     PoolScene();
@@ -124,10 +133,11 @@ void LifetimePool::Awake() {
 }
 
 void LifetimePool::OnDestroy() {
-    if (!registered || _instance.get() != this) return;
+    Registration* r = CurrentRegistration();
+    if (!registered || !r || r->instance.get() != this) return;
     registered = false;
-    _IsRunning = false;
-    _instance.reset();
+    r->isRunning = false;
+    r->instance.reset();
     pickPoolables.clear();
     delayedRestores.clear();
     delayedRestoreIndexes.clear();

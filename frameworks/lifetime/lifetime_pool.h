@@ -26,9 +26,9 @@ namespace Tovarin::LifetimeManagement {
 // after-frame step of the frame it was handed out in, so callers can set a copy up right after
 // GetInstance; they are disposed (Release) when it comes back.
 //
-// The pool lives on the persistent object "LifetimePool", found or made on first use. Its per-frame step
-// (delayed give-backs) is its Update; its after-frame step (picks, background growth) is its LateUpdate,
-// which the engine runs after every Update of the frame. Main thread only.
+// Each game (Player) has its own pool, on the persistent object "LifetimePool", found or made on first
+// use. Its per-frame step (delayed give-backs) is its Update; its after-frame step (picks, background
+// growth) is its LateUpdate, which the engine runs after every Update of the frame. Main thread only.
 class LifetimePool : public engine::Behaviour {
   public:
     // Makes the pool of a template with room for spawnCount (below 1: initialSpawnCount), or enlarges an
@@ -69,11 +69,10 @@ class LifetimePool : public engine::Behaviour {
     // copy keeps the longer of the two delays.
     static void RestoreInstance(engine::GameObject* object, float delay);
 
+    // False once the game's pool was destroyed, and when no game is running.
     static bool IsRunning();
-    // Back to the state before first use, for tests (while no Player runs).
-    static void ResetState();
 
-    // The registered pool, found or made on first use; null when not running.
+    // The registered pool, found or made on first use; null when not running or without a game.
     static LifetimePool* Instance();
 
     // Inspection: copies of a template's pool (waiting plus handed out), and waiting ones; 0 without pool.
@@ -175,9 +174,9 @@ class LifetimePool : public engine::Behaviour {
     // The pool scene; made again (and the books cleared of lost copies) when a scene load took it away.
     engine::Scene& PoolScene();
 
-    static bool _IsRunning;
-    static bool _needsInstance;
-    static engine::Ref<LifetimePool> _instance;
+    // Which pool the current game uses, and whether it still runs.
+    struct Registration;
+    static Registration* CurrentRegistration();
 
     // Entries are nulled, not erased, when a copy goes back before its pick, so the walk never skips one.
     std::vector<PickEntry> pickPoolables;

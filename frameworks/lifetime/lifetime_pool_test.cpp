@@ -18,12 +18,10 @@
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/lifetime_behaviour.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
-#include "frameworks/time/time_manager.h"
 
 namespace {
 
 using namespace Tovarin::LifetimeManagement;
-using Tovarin::TimeManagement::TimeManager;
 
 constexpr float kFrame = 0.25f;  // exact in binary, so delays end on known frames
 
@@ -86,22 +84,11 @@ PoolProbe* ChildProbe(engine::GameObject* copy) {
 class LifetimePoolTest : public ::testing::Test {
   protected:
     LifetimePoolTest() {
-        Lifetime::ResetState();
-        TimeManager::ResetState();
-        LifetimePool::ResetState();
         RegisterLifetimeTypes();
         Lifetime::RegisterType<PoolProbe, LifetimeBehaviour>();
         player = std::make_unique<engine::Player>();
         driver = engine::GameObject::Create("Driver")->AddComponent<Driver>();
     }
-    ~LifetimePoolTest() override {
-        // The player's shutdown destroys the pool, which stops it; start the next test clean.
-        player.reset();
-        LifetimePool::ResetState();
-        TimeManager::ResetState();
-        Lifetime::ResetState();
-    }
-
     void Step(int frames = 1) { player->StepFrames(frames, kFrame); }
     void InUpdate(std::function<void()> code) {
         driver->onUpdate = std::move(code);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <typeindex>
 
@@ -20,7 +22,6 @@ constexpr float kFrame = 1.0f / 60;
 class LifetimeRegistryTest : public ::testing::Test {
   protected:
     LifetimeRegistryTest() {
-        Lifetime::ResetState();
         RegisterAnimals();
         Trace().clear();
     }
@@ -456,8 +457,14 @@ TEST_F(LifetimeRegistryTest, RegistrationAfterTheTablesAreBuiltFailsLoudly) {
     EXPECT_THROW((Lifetime::RegisterType<Dog, Animal, IPet>()), std::logic_error);
 }
 
-TEST(LifetimeRegistration, AnUnregisteredLifecycleBaseFailsTheBuild) {
-    Lifetime::ResetState();
+// Registrations are kept for the whole process, so a faulty one would reach every later test: these run
+// in a process of their own, which reports what it saw on its error stream.
+class LifetimeRegistration : public ::testing::Test {
+  protected:
+    LifetimeRegistration() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+void BuildWithAnUnregisteredBase() {
     RegisterLifetimeTypes();
     Lifetime::RegisterType<Animal, NoBase, ILifetime>();
     Lifetime::RegisterType<Puppy, Dog>();
@@ -465,13 +472,17 @@ TEST(LifetimeRegistration, AnUnregisteredLifecycleBaseFailsTheBuild) {
     engine::CapturingLogSink sink;
     try {
         Lifetime::GetCached<Animal>();
-        ADD_FAILURE() << "an incomplete registration must fail";
+        std::cerr << "the build succeeded";
     } catch (const std::logic_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "lifetime_test::Puppy names the base lifetime_test::Dog, a lifecycle type that is not "
-                  "registered");
+        std::cerr << "[" << e.what() << "] built: " << LifetimeTypes::Built();
     }
-    EXPECT_FALSE(LifetimeTypes::Built());
+    std::_Exit(0);
+}
+
+TEST_F(LifetimeRegistration, AnUnregisteredLifecycleBaseFailsTheBuild) {
+    EXPECT_EXIT(BuildWithAnUnregisteredBase(), ::testing::ExitedWithCode(0),
+                "\\[lifetime_test::Puppy names the base lifetime_test::Dog, a lifecycle type that is not "
+                "registered\\] built: 0");
 }
 
 struct Rock {
@@ -484,17 +495,23 @@ class Geologist : public Animal, public ILifetimePerceiver<Rock> {
     void OnDisposed(Rock*) override {}
 };
 
-TEST(LifetimeRegistration, APerceivedTypeWithoutANodeIsLoggedAndSkipped) {
-    Lifetime::ResetState();
+void AnnounceAPerceiverOfAnUnregisteredType() {
     RegisterAnimals();
     Lifetime::RegisterType<Geologist, Animal, ILifetimePerceiver<Rock>>();
     engine::Player player;
     engine::CapturingLogSink sink;
     Geologist geologist("geologist");
     geologist.Init();
-    EXPECT_EQ(sink.Texts(engine::LogLevel::Error), (std::vector<std::string>{""}));
-    EXPECT_TRUE(Lifetime::GetTree<Geologist>()->autoPerceive.empty());
-    EXPECT_EQ(Lifetime::GetCached<Geologist>(), &geologist);
+    std::cerr << "errors:";
+    for (const std::string& text : sink.Texts(engine::LogLevel::Error)) std::cerr << " [" << text << "]";
+    std::cerr << " perceived: " << Lifetime::GetTree<Geologist>()->autoPerceive.size()
+              << " cached: " << (Lifetime::GetCached<Geologist>() == &geologist);
+    std::_Exit(0);
+}
+
+TEST_F(LifetimeRegistration, APerceivedTypeWithoutANodeIsLoggedAndSkipped) {
+    EXPECT_EXIT(AnnounceAPerceiverOfAnUnregisteredType(), ::testing::ExitedWithCode(0),
+                "errors: \\[\\] perceived: 0 cached: 1");
 }
 
 TEST_F(LifetimeRegistryTest, ARemovalDuringAWalkSkipsTheEntryMovedIntoTheHole) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/time/player.h"
 
 namespace Tovarin::LifetimeManagement {
 
@@ -18,9 +19,18 @@ std::string LifetimeTypeName(const std::type_info& type) {
     return name;
 }
 
-struct LifetimeTypes::State {
+struct LifetimeTypes::Records {
     std::vector<TypeRecord> records;
     std::unordered_map<std::type_index, size_t> recordIndex;
+
+    Records() { Add(Describe<ILifetime>(true)); }
+    void Add(TypeRecord record) {
+        recordIndex.emplace(record.type, records.size());
+        records.push_back(std::move(record));
+    }
+};
+
+struct LifetimeTypes::Tables {
     bool built = false;
     std::unordered_map<std::type_index, std::vector<InterfaceInfo>> allInterfaces;
     std::vector<std::type_index> lifecycleTypes;
@@ -28,12 +38,7 @@ struct LifetimeTypes::State {
     std::unordered_map<std::type_index, std::unique_ptr<DelegateTreeBase>> delegateTrees;
     std::vector<DelegateTreeBase*> order;
 
-    State() { Add(Describe<ILifetime>(true)); }
-    void Add(TypeRecord record) {
-        recordIndex.emplace(record.type, records.size());
-        records.push_back(std::move(record));
-    }
-    void ClearTables() {
+    void Clear() {
         built = false;
         allInterfaces.clear();
         lifecycleTypes.clear();
@@ -56,74 +61,79 @@ bool LifetimeTypes::TypeRecord::SameAs(const TypeRecord& other) const {
     return true;
 }
 
-LifetimeTypes::State& LifetimeTypes::state() {
-    static State instance;
+// Type information only, filled by the registration functions; every game's state is in its Tables.
+LifetimeTypes::Records& LifetimeTypes::records() {
+    static Records instance;
     return instance;
 }
 
+LifetimeTypes::Tables* LifetimeTypes::CurrentTables() {
+    engine::Player* player = engine::Player::Current();
+    return player ? player->FindService<Tables>() : nullptr;
+}
+
 void LifetimeTypes::Register(TypeRecord record) {
-    State& s = state();
     if (const TypeRecord* existing = FindRecord(record.type)) {
         if (existing->SameAs(record)) return;
         throw std::logic_error("conflicting lifetime registrations of " + record.name);
     }
-    if (s.built)
+    if (Built())
         throw std::logic_error(record.name + " was registered after the lifetime type tables were built");
-    s.Add(std::move(record));
+    records().Add(std::move(record));
 }
 
 bool LifetimeTypes::Built() {
-    return state().built;
-}
-
-void LifetimeTypes::Reset() {
-    State& s = state();
-    s.ClearTables();
-    s.records.clear();
-    s.recordIndex.clear();
-    s.Add(Describe<ILifetime>(true));
+    const Tables* tables = CurrentTables();
+    return tables && tables->built;
 }
 
 const LifetimeTypes::TypeRecord* LifetimeTypes::FindRecord(std::type_index type) {
-    State& s = state();
-    auto found = s.recordIndex.find(type);
-    return found == s.recordIndex.end() ? nullptr : &s.records[found->second];
+    Records& r = records();
+    auto found = r.recordIndex.find(type);
+    return found == r.recordIndex.end() ? nullptr : &r.records[found->second];
 }
 
 DelegateTreeBase* LifetimeTypes::Find(std::type_index type) {
-    State& s = state();
-    auto found = s.delegateTrees.find(type);
-    return found == s.delegateTrees.end() ? nullptr : found->second.get();
+    Tables* tables = CurrentTables();
+    if (!tables) return nullptr;
+    auto found = tables->delegateTrees.find(type);
+    return found == tables->delegateTrees.end() ? nullptr : found->second.get();
 }
 
 const std::vector<DelegateTreeBase*>& LifetimeTypes::Trees() {
-    return state().order;
+    static const std::vector<DelegateTreeBase*> none;
+    const Tables* tables = CurrentTables();
+    return tables ? tables->order : none;
 }
 
 const std::vector<std::pair<std::type_index, std::vector<std::type_index>>>& LifetimeTypes::AvailableTypes() {
-    return state().availableTypes;
+    static const std::vector<std::pair<std::type_index, std::vector<std::type_index>>> none;
+    const Tables* tables = CurrentTables();
+    return tables ? tables->availableTypes : none;
 }
 
 void LifetimeTypes::Build() {
-    State& s = state();
-    if (s.built) return;
+    engine::Player* player = engine::Player::Current();
+    if (!player) return;
+    Tables& tables = player->Service<Tables>();
+    if (tables.built) return;
     try {
-        Validate();
-        InitializeTypes();
-        InitializeTrees();
+        Validate(tables);
+        InitializeTypes(tables);
+        InitializeTrees(tables);
     } catch (...) {
-        s.ClearTables();
+        tables.Clear();
         throw;
     }
-    s.built = true;
+    tables.built = true;
 }
 
-void LifetimeTypes::Validate() {
+void LifetimeTypes::Validate(Tables& tables) {
     auto missing = [](const std::string& who, const std::string& what, const std::string& name) {
         return std::logic_error(who + " names " + what + " " + name +
                                 ", a lifecycle type that is not registered");
     };
-    for (const TypeRecord& record : state().records) {
+    for (const TypeRecord& record : records().records) {
         if (record.base && record.baseLifecycle && !FindRecord(*record.base))
             throw missing(record.name, "the base", record.baseName);
         for (const InterfaceInfo& info : record.interfaces) {
@@ -133,9 +143,10 @@ void LifetimeTypes::Validate() {
                 throw missing(record.name, "the perceived or observed type", info.argumentName);
         }
     }
-    for (const TypeRecord& record : state().records) {
-        AllInterfaces(record);
-        if (record.lifecycle && record.type != typeid(ILifetime) && !Implements(record, typeid(ILifetime)))
+    for (const TypeRecord& record : records().records) {
+        AllInterfaces(tables, record);
+        if (record.lifecycle && record.type != typeid(ILifetime) &&
+            !Implements(tables, record, typeid(ILifetime)))
             throw std::logic_error(record.name +
                                    " implements ILifetime but its registration does not show how");
     }
@@ -143,13 +154,13 @@ void LifetimeTypes::Validate() {
 
 // Like the interface list of a type: what its base classes implement first, then what it declares,
 // each declared interface followed by the interfaces it extends. Each appears once.
-const std::vector<LifetimeTypes::InterfaceInfo>& LifetimeTypes::AllInterfaces(const TypeRecord& record) {
-    State& s = state();
-    auto found = s.allInterfaces.find(record.type);
-    if (found != s.allInterfaces.end()) return found->second;
+const std::vector<LifetimeTypes::InterfaceInfo>& LifetimeTypes::AllInterfaces(Tables& tables,
+                                                                           const TypeRecord& record) {
+    auto found = tables.allInterfaces.find(record.type);
+    if (found != tables.allInterfaces.end()) return found->second;
     std::vector<InterfaceInfo> all;
     CollectInterfaces(record, all);
-    return s.allInterfaces.emplace(record.type, std::move(all)).first->second;
+    return tables.allInterfaces.emplace(record.type, std::move(all)).first->second;
 }
 
 void LifetimeTypes::CollectInterfaces(const TypeRecord& record, std::vector<InterfaceInfo>& out) {
@@ -161,8 +172,8 @@ void LifetimeTypes::CollectInterfaces(const TypeRecord& record, std::vector<Inte
     }
 }
 
-bool LifetimeTypes::Implements(const TypeRecord& record, std::type_index interfaceType) {
-    for (const InterfaceInfo& info : AllInterfaces(record))
+bool LifetimeTypes::Implements(Tables& tables, const TypeRecord& record, std::type_index interfaceType) {
+    for (const InterfaceInfo& info : AllInterfaces(tables, record))
         if (info.type == interfaceType) return true;
     return false;
 }
@@ -173,75 +184,77 @@ bool LifetimeTypes::DerivesFrom(const TypeRecord& record, std::type_index baseTy
     return false;
 }
 
-void LifetimeTypes::InitializeTypes() {
-    State& s = state();
+void LifetimeTypes::InitializeTypes(Tables& tables) {
     const std::type_index lifetime = typeid(ILifetime);
-    s.lifecycleTypes = {lifetime};
-    for (const TypeRecord& record : s.records) {
-        if (record.type == lifetime || !Implements(record, lifetime)) continue;
-        Helper::AddUnique(s.lifecycleTypes, record.type);
-        for (const InterfaceInfo& info : AllInterfaces(record))
-            if (info.lifecycle && info.type != lifetime) Helper::AddUnique(s.lifecycleTypes, info.type);
+    tables.lifecycleTypes = {lifetime};
+    for (const TypeRecord& record : records().records) {
+        if (record.type == lifetime || !Implements(tables, record, lifetime)) continue;
+        Helper::AddUnique(tables.lifecycleTypes, record.type);
+        for (const InterfaceInfo& info : AllInterfaces(tables, record))
+            if (info.lifecycle && info.type != lifetime) Helper::AddUnique(tables.lifecycleTypes, info.type);
     }
-    for (std::type_index type : s.lifecycleTypes) {
+    for (std::type_index type : tables.lifecycleTypes) {
         const TypeRecord& record = *FindRecord(type);
         std::vector<std::type_index> implementers;
         if (!record.isInterface) implementers.push_back(type);
-        for (std::type_index other : s.lifecycleTypes) {
+        for (std::type_index other : tables.lifecycleTypes) {
             if (other == type) continue;
             const TypeRecord& candidate = *FindRecord(other);
-            if (record.isInterface ? Implements(candidate, type) : DerivesFrom(candidate, type))
+            if (record.isInterface ? Implements(tables, candidate, type) : DerivesFrom(candidate, type))
                 implementers.push_back(other);
         }
-        s.availableTypes.emplace_back(type, std::move(implementers));
+        tables.availableTypes.emplace_back(type, std::move(implementers));
     }
 }
 
-DelegateTreeBase* LifetimeTypes::AddTreeType(std::type_index type) {
-    State& s = state();
+DelegateTreeBase* LifetimeTypes::AddTreeType(Tables& tables, std::type_index type) {
     const TypeRecord* record = FindRecord(type);
     if (!record || !record->lifecycle) return nullptr;
-    if (DelegateTreeBase* existing = Find(type)) return existing;
+    if (auto existing = tables.delegateTrees.find(type); existing != tables.delegateTrees.end())
+        return existing->second.get();
 
     std::unique_ptr<DelegateTreeBase> made = record->makeTree();
     DelegateTreeBase* node = made.get();
-    s.delegateTrees.emplace(type, std::move(made));
-    s.order.push_back(node);
-    const std::vector<InterfaceInfo>& all = AllInterfaces(*record);
+    tables.delegateTrees.emplace(type, std::move(made));
+    tables.order.push_back(node);
+    const std::vector<InterfaceInfo>& all = AllInterfaces(tables, *record);
     for (const InterfaceInfo& info : all) {
         if (info.kind == InterfaceKind::Perceiver) node->autoPerceiveTypes.push_back(*info.argument);
         if (info.kind == InterfaceKind::Observer && info.argumentLifecycle)
             node->observableInstancesTypes.push_back(*info.argument);
     }
     if (!record->isInterface && record->base)
-        if (DelegateTreeBase* base = AddTreeType(*record->base)) {
+        if (DelegateTreeBase* base = AddTreeType(tables, *record->base)) {
             node->parent = base;
             base->childs.push_back(node);
         }
     for (const InterfaceInfo& info : all)
-        if (DelegateTreeBase* implemented = AddTreeType(info.type)) {
+        if (DelegateTreeBase* implemented = AddTreeType(tables, info.type)) {
             node->interfaces.push_back(implemented);
             implemented->childs.push_back(node);
         }
     return node;
 }
 
-void LifetimeTypes::InitializeTrees() {
-    State& s = state();
-    for (const auto& [type, implementers] : s.availableTypes) {
-        AddTreeType(type);
-        for (std::type_index implementer : implementers) AddTreeType(implementer);
+void LifetimeTypes::InitializeTrees(Tables& tables) {
+    for (const auto& [type, implementers] : tables.availableTypes) {
+        AddTreeType(tables, type);
+        for (std::type_index implementer : implementers) AddTreeType(tables, implementer);
     }
-    for (DelegateTreeBase* node : s.order) {
+    auto find = [&](std::type_index type) -> DelegateTreeBase* {
+        auto found = tables.delegateTrees.find(type);
+        return found == tables.delegateTrees.end() ? nullptr : found->second.get();
+    };
+    for (DelegateTreeBase* node : tables.order) {
         for (std::type_index perceived : node->autoPerceiveTypes) {
-            if (DelegateTreeBase* target = Find(perceived)) {
+            if (DelegateTreeBase* target = find(perceived)) {
                 Helper::AddUnique(node->autoPerceive, target);
             } else {
                 engine::Log::Error("");
             }
         }
         for (std::type_index observed : node->observableInstancesTypes) {
-            if (DelegateTreeBase* target = Find(observed)) {
+            if (DelegateTreeBase* target = find(observed)) {
                 Helper::AddUnique(node->observableInstancesTrees, target);
             } else {
                 engine::Log::Error("");
@@ -252,7 +265,7 @@ void LifetimeTypes::InitializeTrees() {
         for (DelegateTreeBase* implemented : node->interfaces)
             implemented->ListBase().AddSublist(&node->ListBase());
     }
-    for (DelegateTreeBase* node : s.order) node->ListBase().Initialize();
+    for (DelegateTreeBase* node : tables.order) node->ListBase().Initialize();
 }
 
 }  // namespace Tovarin::LifetimeManagement

@@ -23,8 +23,12 @@ struct NoBase {};
 // Rules: every lifecycle type named in a registration (a base, an interface, a perceived or observed
 // type) must be registered itself, or the tables fail to build. Non-lifecycle types need not be, but
 // an unregistered one contributes nothing beyond itself (so register an interface that extends
-// ILifetimePerceiver or ILifetimeObserver). The type tables are built once; registering anything new
-// afterwards throws std::logic_error, repeating an identical registration is ignored.
+// ILifetimePerceiver or ILifetimeObserver). Repeating an identical registration is ignored.
+//
+// The registrations describe the program's classes and are kept for the whole process, so they may
+// come before any Player exists. The tables built from them hold each game's listeners and live lists,
+// so every Player builds its own, once, on first use; registering anything new while the current
+// Player's tables are built throws std::logic_error.
 class LifetimeTypes {
   public:
     template <class T, class Base, class... Interfaces>
@@ -55,18 +59,18 @@ class LifetimeTypes {
         Register(std::move(record));
     }
 
+    // Whether the current Player's tables are built; false without a Player.
     static bool Built();
-    // Type discovery, then node building; once. Throws std::logic_error on an incomplete registration.
+    // Type discovery, then node building, for the current Player; once per Player, nothing without
+    // one. Throws std::logic_error on an incomplete registration.
     static void Build();
-    // Forgets registrations and tables (ILifetime stays known).
-    static void Reset();
 
-    // The node of exactly this type, or null.
+    // The node of exactly this type in the current Player's tables, or null.
     static DelegateTreeBase* Find(std::type_index type);
-    // Every node, in the order they were made.
+    // Every node of the current Player, in the order they were made.
     static const std::vector<DelegateTreeBase*>& Trees();
     // For a class, the class and every lifecycle class derived from it; for an interface, every
-    // lifecycle type implementing it. In discovery order.
+    // lifecycle type implementing it. In discovery order; empty until the current Player built its tables.
     static const std::vector<std::pair<std::type_index, std::vector<std::type_index>>>& AvailableTypes();
 
   private:
@@ -95,7 +99,10 @@ class LifetimeTypes {
         std::function<std::unique_ptr<DelegateTreeBase>()> makeTree;
         bool SameAs(const TypeRecord& other) const;
     };
-    struct State;
+    // The registrations, for the whole process.
+    struct Records;
+    // What one Player built from them.
+    struct Tables;
 
     template <class T>
     static TypeRecord Describe(bool isInterface) {
@@ -127,16 +134,18 @@ class LifetimeTypes {
     }
 
     static void Register(TypeRecord record);
-    static State& state();
+    static Records& records();
+    // The current Player's tables without making them; null without a Player or before first use.
+    static Tables* CurrentTables();
     static const TypeRecord* FindRecord(std::type_index type);
-    static void Validate();
-    static const std::vector<InterfaceInfo>& AllInterfaces(const TypeRecord& record);
+    static void Validate(Tables& tables);
+    static const std::vector<InterfaceInfo>& AllInterfaces(Tables& tables, const TypeRecord& record);
     static void CollectInterfaces(const TypeRecord& record, std::vector<InterfaceInfo>& out);
-    static bool Implements(const TypeRecord& record, std::type_index interfaceType);
+    static bool Implements(Tables& tables, const TypeRecord& record, std::type_index interfaceType);
     static bool DerivesFrom(const TypeRecord& record, std::type_index baseType);
-    static void InitializeTypes();
-    static void InitializeTrees();
-    static DelegateTreeBase* AddTreeType(std::type_index type);
+    static void InitializeTypes(Tables& tables);
+    static void InitializeTrees(Tables& tables);
+    static DelegateTreeBase* AddTreeType(Tables& tables, std::type_index type);
 };
 
 }  // namespace Tovarin::LifetimeManagement

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 
 namespace Tovarin::TimeManagement {
@@ -38,34 +39,46 @@ void Walk(EngineComponentsList<T>& list, Call call) {
 
 }  // namespace
 
-bool TimeManager::isRunning = true;
-engine::Ref<TimeManager> TimeManager::_instance;
+struct TimeManager::Registration {
+    bool isRunning = true;
+    engine::Ref<TimeManager> instance;
+};
 
-bool TimeManager::IsRunning() { return isRunning; }
+TimeManager::Registration* TimeManager::CurrentRegistration() { return engine::PerPlayer<Registration>(); }
 
-void TimeManager::ResetState() {
-    isRunning = true;
-    _instance.reset();
+// A game that has not used its driver yet is running; without a game nothing is.
+bool TimeManager::IsRunning() {
+    engine::Player* player = engine::Player::Current();
+    if (!player) return false;
+    const Registration* r = player->FindService<Registration>();
+    return !r || r->isRunning;
 }
 
 TimeManager* TimeManager::Instance() {
-    if (!isRunning) return nullptr;
-    if (TimeManager* registered = _instance.get()) return registered;
-    if (!engine::Player::Current()) return nullptr;
+    Registration* r = CurrentRegistration();
+    if (!r || !r->isRunning) return nullptr;
+    if (TimeManager* registered = r->instance.get()) return registered;
     if (auto* found = engine::FindObjectOfType<TimeManager>()) {
-        _instance = found;
+        r->instance = found;
         return found;
     }
     engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();  // Awake registers it
-    return _instance.get();
+    return r->instance.get();
 }
 
-TimeManager* TimeManager::Registered() { return isRunning ? _instance.get() : nullptr; }
+TimeManager* TimeManager::Registered() {
+    engine::Player* player = engine::Player::Current();
+    const Registration* r = player ? player->FindService<Registration>() : nullptr;
+    return r && r->isRunning ? r->instance.get() : nullptr;
+}
 
-bool TimeManager::IsRegistered() const { return _instance.get() == this; }
+bool TimeManager::IsRegistered() const {
+    engine::Player* player = engine::Player::Current();
+    const Registration* r = player ? player->FindService<Registration>() : nullptr;
+    return r && r->instance.get() == this;
+}
 
 void TimeManager::AddUpdatable(IUpdatable* participant) {
-    if (!isRunning) return;
     if (TimeManager* driver = Instance()) driver->updatables.AddUnique(participant);
 }
 
@@ -74,7 +87,6 @@ void TimeManager::RemoveUpdatable(IUpdatable* participant) {
 }
 
 void TimeManager::AddLateUpdatable(ILateUpdatable* participant) {
-    if (!isRunning) return;
     if (TimeManager* driver = Instance()) driver->lateUpdatables.AddUnique(participant);
 }
 
@@ -83,7 +95,6 @@ void TimeManager::RemoveLateUpdatable(ILateUpdatable* participant) {
 }
 
 void TimeManager::AddFixedUpdatable(IFixedUpdatable* participant) {
-    if (!isRunning) return;
     if (TimeManager* driver = Instance()) driver->fixedUpdatables.AddUnique(participant);
 }
 
@@ -92,7 +103,7 @@ void TimeManager::RemoveFixedUpdatable(IFixedUpdatable* participant) {
 }
 
 void TimeManager::AddTimeScaleModifier(ITimeScaleModifier* modifier) {
-    if (!isRunning || !modifier) return;
+    if (!modifier) return;
     TimeManager* driver = Instance();
     if (!driver) return;
     std::shared_ptr<engine::ObjectLife> life;
@@ -128,11 +139,12 @@ void TimeManager::UpdatePhysics() {
 }
 
 void TimeManager::Awake() {
-    if (TimeManager* other = _instance.get(); other && other != this) {
+    Registration& r = *CurrentRegistration();
+    if (TimeManager* other = r.instance.get(); other && other != this) {
         engine::Destroy(&gameObject());
         return;
     }
-    _instance = this;
+    r.instance = this;
     engine::DontDestroyOnLoad(&gameObject());
 }
 
@@ -157,7 +169,7 @@ void TimeManager::LateUpdate() {
 }
 
 void TimeManager::OnApplicationQuit() {
-    if (IsRegistered()) isRunning = false;
+    if (IsRegistered()) CurrentRegistration()->isRunning = false;
 }
 
 }  // namespace Tovarin::TimeManagement

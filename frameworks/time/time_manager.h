@@ -11,11 +11,12 @@
 
 namespace Tovarin::TimeManagement {
 
-// The single per-frame driver. Game components register here instead of taking the engine's per-frame
-// callbacks; the driver calls them in registration order, once per frame (Update), once per physics step
-// (FixedUpdate) and once after the frame (LateUpdate). One participant's exception is logged and the walk
-// goes on. Optionally it steps physics itself, and it owns the global time scale: the product of the
-// registered modifiers. Its object also hosts routines of plain code: Instance()->StartRoutine(...).
+// The per-frame driver, one per game (Player). Game components register here instead of taking the
+// engine's per-frame callbacks; the driver calls them in registration order, once per frame (Update), once
+// per physics step (FixedUpdate) and once after the frame (LateUpdate). One participant's exception is
+// logged and the walk goes on. Optionally it steps physics itself, and it owns the game's time scale: the
+// product of the registered modifiers. Its object also hosts routines of plain code:
+// Instance()->StartRoutine(...).
 //
 // Walks re-read the count at every step, so a participant registered during a walk is called in it, and
 // removal is swap-back: the participant moved into a freed slot at or before the current one waits until
@@ -23,12 +24,11 @@ namespace Tovarin::TimeManagement {
 class TimeManager : public engine::Behaviour {
 public:
     // True until the registered driver sees the application quit; afterwards registrations are ignored.
+    // False when no game is running.
     static bool IsRunning();
     // The registered driver: found among the loaded objects or created on an object "TimeManager" when
     // there is none. Null once not running (or when no Player runs).
     static TimeManager* Instance();
-    // Back to a fresh start (running, no driver registered). For tests, which share one process.
-    static void ResetState();
 
     static void AddUpdatable(IUpdatable* participant);
     static void RemoveUpdatable(IUpdatable* participant);
@@ -61,8 +61,10 @@ private:
     void UpdatePhysics();
     void UpdateTimeScale();
 
-    static bool isRunning;
-    static engine::Ref<TimeManager> _instance;
+    // Which driver the current game uses, and whether it still runs.
+    struct Registration;
+    // Made on first use; null without a Player.
+    static Registration* CurrentRegistration();
 
     std::vector<Modifier> modifiers;
 

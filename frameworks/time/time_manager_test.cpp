@@ -64,10 +64,7 @@ protected:
 
 class TimeManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TimeManager::ResetState();
-        g_calls.clear();
-    }
+    void SetUp() override { g_calls.clear(); }
     engine::Player player;
     // Equal to the engine's fixed step, so every frame has exactly one physics step.
     static constexpr float dt = 0.02f;
@@ -173,7 +170,7 @@ TEST_F(TimeManagerTest, EngineComponentsRegisterWhileEnabledAndDestroyedOnesAreD
     EXPECT_EQ(spinner->updates, 4);
 }
 
-TEST_F(TimeManagerTest, TimeScaleIsTheProductOfTheModifiers) {
+TEST(TimeScaleTest, TimeScaleIsTheProductOfTheModifiers) {
     Factor half(0.5f), zero(0.0f), unknown(3.0f);
     struct Op {
         bool add;
@@ -185,7 +182,7 @@ TEST_F(TimeManagerTest, TimeScaleIsTheProductOfTheModifiers) {
         {{true, &half, 0.5f}, {true, &half, 0.25f}, {false, &half, 0.5f}, {false, &unknown, 0.5f}},
     };
     for (size_t s = 0; s < sequences.size(); ++s) {
-        TimeManager::ResetState();
+        engine::Player player;  // each sequence in a game of its own
         for (size_t i = 0; i < sequences[s].size(); ++i) {
             const Op& op = sequences[s][i];
             if (op.add) {

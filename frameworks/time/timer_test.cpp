@@ -6,7 +6,6 @@
 
 #include "engine/time/player.h"
 #include "engine/time/time.h"
-#include "frameworks/time/time_manager.h"
 
 namespace Tovarin::TimeManagement {
 namespace {
@@ -15,8 +14,6 @@ using Status = Timer::TimerStatus;
 
 class TimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { TimeManager::ResetState(); }
-
     Timer* Make(float duration, bool realtime = false) {
         auto* timer = engine::GameObject::Create("timer")->AddComponent<Timer>(duration, realtime, false);
         timer->Started.Add([this](Timer*) { ++started; });

@@ -26,7 +26,7 @@ namespace {
 
 class AbilityOptionTest : public ::testing::Test {
   protected:
-    FreshFrameworks fresh;
+    TestTypes types;
     engine::Player player;
 };
 

@@ -2,20 +2,29 @@
 
 #include "engine/core/log.h"
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/units/unit_framework_text.h"
 
 namespace Tovarin::UnitFramework {
 
 namespace {
 
+// The system of one game.
 struct SystemState {
     engine::Ref<ActiveAbilitySystem> instance;
     bool isRunning = false;
 };
 
-SystemState& state() {
-    static SystemState s;
-    return s;
+// Null without a Player.
+SystemState* state() {
+    return engine::PerPlayer<SystemState>();
+}
+
+// Without making the state: a game that never ran the load hook is not running.
+SystemState* RunningState() {
+    engine::Player* player = engine::Player::Current();
+    SystemState* s = player ? player->FindService<SystemState>() : nullptr;
+    return s && s->isRunning ? s : nullptr;
 }
 
 bool GameRunning() {
@@ -23,29 +32,7 @@ bool GameRunning() {
     return player && !player->quitRequested();
 }
 
-}  // namespace
-
-bool ActiveAbilitySystem::IsRunning() {
-    return state().isRunning;
-}
-
-void ActiveAbilitySystem::ResetState() {
-    state() = SystemState{};
-}
-
-void ActiveAbilitySystem::InitializeOnLoad() {
-    SystemState& s = state();
-    if (s.instance || !GameRunning()) return;
-    s.isRunning = true;
-    engine::GameObject* object = engine::GameObject::Create("ActiveAbilitySystem");
-    object->AddComponent<ActiveAbilitySystem>();
-    engine::DontDestroyOnLoad(object);
-    engine::Log::Info("Active ability system initialized");
-}
-
-ActiveAbilitySystem* ActiveAbilitySystem::Instance() {
-    SystemState& s = state();
-    if (!s.isRunning) return nullptr;
+ActiveAbilitySystem* InstanceOf(SystemState& s) {
     if (!s.instance && GameRunning()) {
         engine::GameObject* object = engine::GameObject::Create("ActiveAbilitySystem");
         object->AddComponent<ActiveAbilitySystem>();
@@ -54,29 +41,54 @@ ActiveAbilitySystem* ActiveAbilitySystem::Instance() {
     return s.instance.get();
 }
 
+}  // namespace
+
+bool ActiveAbilitySystem::IsRunning() {
+    return RunningState() != nullptr;
+}
+
+void ActiveAbilitySystem::InitializeOnLoad() {
+    if (!GameRunning()) return;
+    SystemState& s = *state();
+    if (s.instance) return;
+    s.isRunning = true;
+    engine::GameObject* object = engine::GameObject::Create("ActiveAbilitySystem");
+    object->AddComponent<ActiveAbilitySystem>();
+    engine::DontDestroyOnLoad(object);
+    engine::Log::Info("Active ability system initialized");
+}
+
+ActiveAbilitySystem* ActiveAbilitySystem::Instance() {
+    SystemState* s = RunningState();
+    return s ? InstanceOf(*s) : nullptr;
+}
+
 void ActiveAbilitySystem::Construct() {
     LifetimeBehaviour::Construct();
-    if (!state().instance) state().instance = this;
+    SystemState& s = *state();
+    if (!s.instance) s.instance = this;
 }
 
 void ActiveAbilitySystem::Dispose() {
     LifetimeBehaviour::Dispose();
-    SystemState& s = state();
+    SystemState& s = *state();
     if (s.instance && s.instance.get() != this) return;  // a stray second system going away
     engine::Log::Info("Destroyed " + ShortTypeName(typeid(*this)));
     s.isRunning = false;
 }
 
 void ActiveAbilitySystem::AddActivator(IActiveAbility* ability, engine::Object* activator) {
-    if (!state().isRunning || !ability) return;
-    ActiveAbilitySystem* system = Instance();
+    SystemState* s = RunningState();
+    if (!s || !ability) return;
+    ActiveAbilitySystem* system = InstanceOf(*s);
     if (!system) return;
     if (ActiveComponent* component = system->GetActiveComponent(ability)) component->AddActivator(activator);
 }
 
 bool ActiveAbilitySystem::RemoveActivator(IActiveAbility* ability, engine::Object* activator) {
-    if (!state().isRunning || !ability) return false;
-    ActiveAbilitySystem* system = Instance();
+    SystemState* s = RunningState();
+    if (!s || !ability) return false;
+    ActiveAbilitySystem* system = InstanceOf(*s);
     if (!system) return false;
     ActiveComponent* component = system->GetActiveComponent(ability);
     return component && component->RemoveActivator(activator);

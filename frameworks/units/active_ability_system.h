@@ -11,8 +11,9 @@
 namespace Tovarin::UnitFramework {
 
 // Makes every active ability off by default: each gets an ActiveComponent on its object, which holds it
-// off until something adds an activator and again once the last one is removed. Runs from its load hook
-// until it is disposed (application end); activator changes are ignored outside that time.
+// off until something adds an activator and again once the last one is removed. Each game has its own;
+// it runs from the game's load hook until it is disposed (application end); activator changes are ignored
+// outside that time.
 class ActiveAbilitySystem : public LifetimeManagement::LifetimeBehaviour,
                             public LifetimeManagement::ILifetimePerceiver<IActiveAbility> {
   public:
@@ -21,9 +22,8 @@ class ActiveAbilitySystem : public LifetimeManagement::LifetimeBehaviour,
     static void InitializeOnLoad();
     // Null while not running; otherwise the system, made when missing.
     static ActiveAbilitySystem* Instance();
+    // The current game's; false before its load hook and without a game.
     static bool IsRunning();
-    // Back to the state before the load hook, for tests (while no Player runs).
-    static void ResetState();
 
     // Finds or makes the ability's component and adds the activator; ignored while not running.
     static void AddActivator(IActiveAbility* ability, engine::Object* activator);

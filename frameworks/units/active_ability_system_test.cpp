@@ -30,7 +30,7 @@ class ActiveAbilitySystemTest : public ::testing::Test {
         return unit;
     }
 
-    FreshFrameworks fresh;
+    TestTypes types;
     engine::Player player;
     Strings loadLog;
 };

@@ -5,8 +5,6 @@
 
 namespace Tovarin::UnitFramework {
 
-DeactivatorList ActiveComponentExtensions::tempDeactivatorsList;
-
 void ActiveComponentExtensions::AddActivator(IActiveAbility* ability, engine::Object* activator) {
     ActiveAbilitySystem::AddActivator(ability, activator);
 }
@@ -17,13 +15,10 @@ bool ActiveComponentExtensions::RemoveActivator(IActiveAbility* ability, engine:
 
 bool ActiveComponentExtensions::IsAvailable(const IAbilityBase* ability) {
     if (!ability) return false;
-    tempDeactivatorsList.clear();
-    ability->GetDeactivators(tempDeactivatorsList);
-    bool available = tempDeactivatorsList.empty() ||
-                     (tempDeactivatorsList.size() == 1 &&
-                      dynamic_cast<ActiveComponent*>(tempDeactivatorsList.front().get()) != nullptr);
-    tempDeactivatorsList.clear();
-    return available;
+    DeactivatorList deactivators;
+    ability->GetDeactivators(deactivators);
+    return deactivators.empty() ||
+           (deactivators.size() == 1 && dynamic_cast<ActiveComponent*>(deactivators.front().get()) != nullptr);
 }
 
 }  // namespace Tovarin::UnitFramework

@@ -17,9 +17,6 @@ class ActiveComponentExtensions {
     // True when nothing holds the ability off but (at most) an activator component: it is active, or
     // would be once activated.
     static bool IsAvailable(const IAbilityBase* ability);
-
-  private:
-    static DeactivatorList tempDeactivatorsList;
 };
 
 inline void AddActivator(IActiveAbility* ability, engine::Object* activator) {

@@ -13,7 +13,7 @@ namespace {
 
 class CooldownComponentTest : public ::testing::Test {
   protected:
-    FreshFrameworks fresh;
+    TestTypes types;
     engine::Player player;
 };
 

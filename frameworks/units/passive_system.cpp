@@ -3,16 +3,14 @@
 #include "engine/core/log.h"
 #include "engine/core/prefetch.h"
 #include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "frameworks/time/updatable_extensions.h"
 #include "frameworks/units/unit_framework_text.h"
 
 namespace Tovarin::UnitFramework {
 
 namespace {
-engine::Ref<PassiveSystem>& registered() {
-    static engine::Ref<PassiveSystem> instance;
-    return instance;
-}
+using Registry = engine::PlayerRegistry<PassiveSystem>;
 }  // namespace
 
 bool PassiveSystem::AbilitySet::Add(IPassiveAbility* ability) {
@@ -38,23 +36,19 @@ bool PassiveSystem::AbilitySet::Remove(IPassiveAbility* ability) {
 
 void PassiveSystem::InitializeOnLoad() {
     engine::Player* player = engine::Player::Current();
-    if (!player || player->quitRequested() || registered()) return;
+    if (!player || player->quitRequested() || Registry::Get()) return;
     engine::GameObject* object = engine::GameObject::Create("PassiveSystem");
     object->AddComponent<PassiveSystem>();
     engine::DontDestroyOnLoad(object);
 }
 
 PassiveSystem* PassiveSystem::Instance() {
-    return registered().get();
-}
-
-void PassiveSystem::ResetState() {
-    registered().reset();
+    return Registry::Get();
 }
 
 void PassiveSystem::Construct() {
     LifetimeBehaviour::Construct();
-    if (!registered()) registered() = this;
+    if (!Registry::Get()) Registry::Set(this);
 }
 
 void PassiveSystem::OnEnable() {

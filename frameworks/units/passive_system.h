@@ -21,10 +21,8 @@ class PassiveSystem : public LifetimeManagement::LifetimeBehaviour,
   public:
     // The load hook: a persistent object "PassiveSystem" with the system, unless one is registered.
     static void InitializeOnLoad();
-    // The registered system, or null.
+    // The current game's registered system, or null.
     static PassiveSystem* Instance();
-    // Forgets the registered system, for tests (while no Player runs).
-    static void ResetState();
 
     void OnUpdate() override;
     int GetInstanceID() const override { return engine::Object::GetInstanceID(); }

@@ -35,7 +35,7 @@ class UnitTest : public ::testing::Test {
         return unit;
     }
 
-    FreshFrameworks fresh;
+    TestTypes types;
     engine::Player player;
     AbilityTracer abilityTracer;
     UnitTracer unitTracer;

@@ -140,14 +140,9 @@ inline void RegisterTestTypes() {
     RegisterAbilityType<ActProbe, Ability<TestUnit>, IActAbility>();
 }
 
-// Static state back to a fresh start, then the types registered; runs before the fixture's Player.
-struct FreshFrameworks {
-    FreshFrameworks() {
-        Lifetime::ResetState();
-        Tovarin::TimeManagement::TimeManager::ResetState();
-        Tovarin::LifetimeManagement::LifetimePool::ResetState();
-        PassiveSystem::ResetState();
-        ActiveAbilitySystem::ResetState();
+// The types registered and the trace cleared, before the fixture's Player.
+struct TestTypes {
+    TestTypes() {
         RegisterTestTypes();
         Trace().clear();
     }

@@ -1,21 +1,16 @@
 #pragma once
 
-#include <memory>
+#include "engine/time/player_registry.h"
 
 namespace Tovarin {
 
-// A plain class with one instance, made with T's default constructor on first use.
+// A plain class with one instance per game, made with T's default constructor on first use and freed
+// with the game's Player.
 template <class T>
 class BaseManager {
   public:
-    // Never null.
-    static T* GetInstance() {
-        if (!instance) instance = std::make_unique<T>();
-        return instance.get();
-    }
-
-  private:
-    static inline std::unique_ptr<T> instance;
+    // Null only when no game is running.
+    static T* GetInstance() { return engine::PerPlayer<T>(); }
 };
 
 }  // namespace Tovarin

@@ -68,7 +68,9 @@ TEST(SingletonBehaviourTest, LatestAwakenedComponentIsTheInstance) {
     EXPECT_EQ(SceneService::GetInstance(), nullptr);
 }
 
-TEST(BaseManagerTest, MadeOnceOnFirstUse) {
+TEST(BaseManagerTest, MadeOnceOnFirstUseWhileAGameRuns) {
+    EXPECT_EQ(Counter::GetInstance(), nullptr);
+    engine::Player player;
     Counter* counter = Counter::GetInstance();
     ASSERT_NE(counter, nullptr);
     counter->value = 5;

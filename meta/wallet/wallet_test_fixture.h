@@ -75,18 +75,10 @@ class FakeRoster : public engine::Behaviour, public IHeroesRoster {
 // Static state back to a fresh start and the types registered; runs before the fixture's Player.
 struct FreshWalletWorld {
     FreshWalletWorld() {
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
-        UnitFramework::PassiveSystem::ResetState();
-        UnitFramework::ActiveAbilitySystem::ResetState();
         RegisterMetaWalletTypes();
         UnitFramework::RegisterAbilityType<FakeFlag>();
     }
     ~FreshWalletWorld() {
-        LifetimeManagement::LifetimePool::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::Lifetime::ResetState();
     }
 };
 

@@ -45,9 +45,6 @@ class AudioFixture : public ::testing::Test {
 
     AudioFixture() {
         engine::PersistentData::SetDataPath(folder);
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::LifetimePool::ResetState();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterAudioLifetimeTypes();
         engine::Random::SeedCosmetic(kSeed);
@@ -55,9 +52,6 @@ class AudioFixture : public ::testing::Test {
     }
     ~AudioFixture() override {
         player.reset();
-        LifetimeManagement::LifetimePool::ResetState();
-        TimeManagement::TimeManager::ResetState();
-        LifetimeManagement::Lifetime::ResetState();
         engine::Random::SeedCosmetic(engine::Random::kDefaultCosmeticSeed);
         engine::PersistentData::SetDataPath("");
     }

@@ -22,8 +22,6 @@ struct Factor : ITimeScaleModifier {
 
 class GameTimeControllerTest : public ::testing::Test {
   protected:
-    void SetUp() override { TimeManager::ResetState(); }
-    void TearDown() override { TimeManager::ResetState(); }
     engine::GameObject* Owner(const char* name) { return engine::GameObject::Create(name); }
 
     engine::CapturingLogSink sink;

@@ -82,7 +82,6 @@ class FakeLoadingScene : public engine::Behaviour, public ILoadingLockHost {
 class ConfigLoaderTest : public ::testing::Test {
   protected:
     ConfigLoaderTest() {
-        Lifetime::ResetState();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterConfigLifetimeTypes();
         Lifetime::AddPerceiver<ConfigLoader>(&watcher);

@@ -75,7 +75,6 @@ class LevelsTest : public ::testing::Test {
         std::filesystem::create_directories(resourcesFolder);
         engine::PersistentData::SetDataPath(dataFolder.string());
         engine::Resources::SetRoot(resourcesFolder.string());
-        LifetimeManagement::Lifetime::ResetState();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterLevelsLifetimeTypes();
         LevelLayout::SetKnownSquadTypes(IsTroopTypeName);

@@ -31,8 +31,6 @@ class ScreenFixture : public ::testing::Test {
     static constexpr float dt = 0.02f;
 
     ScreenFixture() {
-        LifetimeManagement::Lifetime::ResetState();
-        TimeManagement::TimeManager::ResetState();
         engine::Screen::Reset();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
