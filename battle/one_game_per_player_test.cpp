@@ -32,18 +32,16 @@
 #include "engine/time/player.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
-#include "frameworks/units/reset_framework_state.h"
 
 namespace Tovarin {
 namespace {
 
 constexpr float kFrame = 0.25f;
 
-// One game: the frameworks fresh and the battle types registered, then a Player of its own.
+// One game: the battle types registered, then a Player of its own.
 struct Game {
     struct Types {
         Types() {
-            UnitFramework::ResetFrameworkState();
             LifetimeManagement::RegisterLifetimeTypes();
             RegisterBattleWorldTypes();
             RegisterBattleCombatTypes();
