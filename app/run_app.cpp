@@ -25,9 +25,6 @@ int RunApp(const AppOptions& options) {
     std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::OpenInDataFolder();
     engine::SettingsStore::Scope settingsScope(*settings);
 
-    // The game runs its battle jobs on worker threads; tests keep the serial executor.
-    engine::Jobs::SetExecutor(engine::JobExecutor::Parallel);
-
     TimeSourceMode timeSources = DefaultTimeSourceMode();
     if (!options.timeSources.empty()) TryParseTimeSourceMode(options.timeSources, timeSources);
     ConfigureTimeSources(timeSources);
@@ -35,7 +32,8 @@ int RunApp(const AppOptions& options) {
     long frame = 0;
     int exitCode = 0;
     {
-        engine::Player player;
+        // The game runs its battle jobs on worker threads; tests keep the serial executor.
+        engine::Player player(engine::PlayerOptions{.jobExecutor = engine::JobExecutor::Parallel});
         engine::Log::Info("Tovarin starting headless: " +
                           (options.battles > 0 ? std::to_string(options.battles) + " campaign battles"
                                                : std::to_string(options.frames) + " frames") +

@@ -36,8 +36,7 @@ BattleSandbox::BattleSandbox(const ArmyContent& army, const AnimationContent& an
     : army_(army) {
     ResetState();
     RegisterBattlefieldTypes();
-    engine::Jobs::SetExecutor(executor);
-    player_ = std::make_unique<engine::Player>();
+    player_ = std::make_unique<engine::Player>(engine::PlayerOptions{.jobExecutor = executor});
     UnitFramework::PassiveSystem::InitializeOnLoad();
     UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
     battlefield_ = BuildBattlefield(army, animations, options);

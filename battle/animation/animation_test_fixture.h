@@ -42,10 +42,8 @@ struct FreshBattleAnimation {
         Tovarin::UnitFramework::ActiveAbilitySystem::ResetState();
         Tovarin::CharacterSystem::ResetState();
         Tovarin::AnimationAtlasLoader::ResetState();
-        engine::SystemInfo::ResetGraphicsDevice();
         Tovarin::RegisterBattleAnimationTypes();
     }
-    ~FreshBattleAnimation() { engine::SystemInfo::ResetGraphicsDevice(); }
 };
 
 // Something that requests animations.

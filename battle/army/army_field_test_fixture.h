@@ -127,7 +127,6 @@ struct FreshArmyState {
         WarManager::ResetState();
         ArmyManager::ResetState();
         ArmyCell::SetDragHandler(nullptr);
-        engine::InputScript::Clear();
     }
 };
 

@@ -41,8 +41,6 @@ struct FreshCameraState {
         UnitFramework::ActiveAbilitySystem::ResetState();
         UIStateController::ResetState();
         CameraUnit::ResetState();
-        engine::InputScript::Clear();
-        engine::Screen::Reset();
         RegisterShellUiTypes();
         RegisterBattleCameraTypes();
     }

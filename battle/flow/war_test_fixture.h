@@ -84,8 +84,6 @@ struct FreshWarState {
         GameStateController::ResetState();
         WarManager::ResetState();
         GameTimeController::ResetState();
-        engine::InputScript::Clear();
-        engine::Screen::Reset();
     }
 };
 

@@ -37,7 +37,6 @@ struct FreshBattleWorld {
         CharacterSystem::ResetState();
         RegisterBattleWorldTypes();
     }
-    ~FreshBattleWorld() { engine::Jobs::SetExecutor(engine::JobExecutor::Serial); }
 };
 
 inline CharactersGroupPtr MakeGroup(const std::string& name) {

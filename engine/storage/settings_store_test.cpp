@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/storage/persistent_files.h"
+#include "engine/time/player.h"
 
 namespace engine {
 namespace {
@@ -119,6 +122,8 @@ TEST_F(SettingsStoreTest, FailedWriteIsRetriedBySave) {
 }
 
 TEST_F(SettingsStoreTest, CurrentStoreDefaultsToMemoryAndCanBeReplaced) {
+    EXPECT_THROW(SettingsStore::Current(), std::logic_error) << "no store installed, no game";
+    auto player = std::make_unique<Player>();
     SettingsStore& fallback = SettingsStore::Current();
     EXPECT_TRUE(fallback.path().empty());
     PersistentData::SetDataPath(folder + "/data");
@@ -134,6 +139,10 @@ TEST_F(SettingsStoreTest, CurrentStoreDefaultsToMemoryAndCanBeReplaced) {
     EXPECT_EQ(&SettingsStore::Current(), &fallback);
     EXPECT_FALSE(fallback.HasKey("k"));
     EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("k"), 9);
+    fallback.SetInt("k", 1);
+    player.reset();
+    player = std::make_unique<Player>();
+    EXPECT_FALSE(SettingsStore::Current().HasKey("k")) << "a new game starts with empty settings";
     PersistentData::SetDataPath("");
 }
 

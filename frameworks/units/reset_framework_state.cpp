@@ -1,6 +1,5 @@
 #include "frameworks/units/reset_framework_state.h"
 
-#include "engine/jobs/jobs.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "frameworks/time/time_manager.h"
@@ -10,7 +9,6 @@
 namespace Tovarin::UnitFramework {
 
 void ResetFrameworkState() {
-    engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
     LifetimeManagement::Lifetime::ResetState();
     TimeManagement::TimeManager::ResetState();
     LifetimeManagement::LifetimePool::ResetState();

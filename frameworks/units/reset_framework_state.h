@@ -3,8 +3,8 @@
 namespace Tovarin::UnitFramework {
 
 // The frameworks back to the state before first use: the lifetime registry, the frame driver, the object
-// pool and the ability systems, with jobs on the serial executor. For tests, benchmarks and sandboxes that
-// build one world after another (while no Player runs).
+// pool and the ability systems. For tests, benchmarks and sandboxes that build one world after another
+// (while no Player runs).
 void ResetFrameworkState();
 
 }  // namespace Tovarin::UnitFramework

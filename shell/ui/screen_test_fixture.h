@@ -34,7 +34,6 @@ class ScreenFixture : public ::testing::Test {
         LifetimeManagement::Lifetime::ResetState();
         TimeManagement::TimeManager::ResetState();
         UIStateController::ResetState();
-        engine::Screen::Reset();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
         root = engine::GameObject::Create("Canvas");
