@@ -178,7 +178,6 @@ void Advance(InputState& s) {
     s.pendingScroll = Vector2();
 }
 
-
 bool ValidId(int id, const char* what) {
     if (id >= 0 || IsMouse(id)) return true;
     Log::Warning(std::string("InputScript.") + what + ": no pointer has the id " + std::to_string(id));

@@ -48,7 +48,7 @@ private:
 // enabled cameras, ...). Empty without a Player; a new Player starts with none.
 template <class T>
 class PlayerList {
-public:
+  public:
     static const std::vector<T*>& Items() {
         static const std::vector<T*> none;
         const Slot* slot = Find();
@@ -63,7 +63,7 @@ public:
         if (Slot* slot = Find()) std::erase(slot->items, item);
     }
 
-private:
+  private:
     struct Slot {
         std::vector<T*> items;
     };
