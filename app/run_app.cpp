@@ -25,16 +25,14 @@ int RunApp(const AppOptions& options) {
     std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::OpenInDataFolder();
     engine::SettingsStore::Scope settingsScope(*settings);
 
-    // The game runs its battle jobs on worker threads; tests keep the serial executor.
-    engine::Jobs::SetExecutor(engine::JobExecutor::Parallel);
-
     TimeSourceMode timeSources = DefaultTimeSourceMode();
     if (!options.timeSources.empty()) TryParseTimeSourceMode(options.timeSources, timeSources);
 
     long frame = 0;
     int exitCode = 0;
     {
-        engine::Player player;
+        // The game runs its battle jobs on worker threads; tests keep the serial executor.
+        engine::Player player(engine::PlayerOptions{.jobExecutor = engine::JobExecutor::Parallel});
         // The sources belong to the game: its end stops the loopback time service.
         ConfigureTimeSources(timeSources);
         engine::Log::Info("Tovarin starting headless: " +

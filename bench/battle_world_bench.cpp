@@ -51,7 +51,8 @@ struct BattleWorld {
     std::vector<Character*> characters;
     CharactersGroupPtr sides[2];
 
-    BattleWorld() {
+    explicit BattleWorld(engine::JobExecutor executor)
+        : player(engine::PlayerOptions{.jobExecutor = executor}) {
         RegisterBattleWorldTypes();
         RegisterBattleCombatTypes();
         UnitFramework::RegisterAbilityType<BenchAttacker, UnitFramework::Ability<Character>,
@@ -126,14 +127,12 @@ struct BattleWorld {
 };
 
 void BattleWorldFrame(benchmark::State& state, engine::JobExecutor executor, bool completed) {
-    engine::Jobs::SetExecutor(executor);
     {
-        BattleWorld battle;
+        BattleWorld battle(executor);
         int frame = 0;
         for (auto _ : state) battle.Frame(frame++, completed);
         benchmark::DoNotOptimize(battle.characters.front()->Position());
     }
-    engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
     state.SetItemsProcessed(state.iterations() * 2 * kSquadsPerSide * kSoldiersPerSquad);
 }
 
@@ -141,9 +140,8 @@ void BattleWorldFrame(benchmark::State& state, engine::JobExecutor executor, boo
 enum class Part { Sync, Search, AreaDamage };
 
 void BattleWorldPart(benchmark::State& state, engine::JobExecutor executor, Part part) {
-    engine::Jobs::SetExecutor(executor);
     {
-        BattleWorld battle;
+        BattleWorld battle(executor);
         int frame = 0;
         for (auto _ : state) {
             switch (part) {
@@ -162,7 +160,6 @@ void BattleWorldPart(benchmark::State& state, engine::JobExecutor executor, Part
             }
         }
     }
-    engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
 }
 
 BENCHMARK_CAPTURE(BattleWorldFrame, Serial, engine::JobExecutor::Serial, false)

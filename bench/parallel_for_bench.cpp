@@ -6,6 +6,7 @@
 #include "engine/jobs/jobs.h"
 #include "engine/jobs/native_array.h"
 #include "engine/math/random.h"
+#include "engine/time/player.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void NearestSearch(benchmark::State& state, JobExecutor executor) {
     std::vector<Vector3> points;
     for (int i = 0; i < n; ++i)
         points.emplace_back(random.Range(-50.0f, 50.0f), 0, random.Range(-50.0f, 50.0f));
-    Jobs::SetExecutor(executor);
+    Player player(PlayerOptions{.jobExecutor = executor});
     NearestJob job{NativeArray<Vector3>(points, Allocator::Persistent),
                    NativeArray<int>(n, Allocator::Persistent)};
     for (auto _ : state) {
@@ -47,7 +48,6 @@ void NearestSearch(benchmark::State& state, JobExecutor executor) {
     }
     job.points.Dispose();
     job.nearest.Dispose();
-    Jobs::SetExecutor(JobExecutor::Serial);
     state.SetItemsProcessed(state.iterations() * n);
 }
 

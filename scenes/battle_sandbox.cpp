@@ -13,8 +13,7 @@ BattleSandbox::BattleSandbox(const ArmyContent& army, const AnimationContent& an
                              engine::JobExecutor executor, const BattlefieldOptions& options)
     : army_(army) {
     RegisterBattlefieldTypes();
-    engine::Jobs::SetExecutor(executor);
-    player_ = std::make_unique<engine::Player>();
+    player_ = std::make_unique<engine::Player>(engine::PlayerOptions{.jobExecutor = executor});
     UnitFramework::PassiveSystem::InitializeOnLoad();
     UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
     battlefield_ = BuildBattlefield(army, animations, options);

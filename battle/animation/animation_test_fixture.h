@@ -35,10 +35,8 @@ constexpr float kFrame = 0.25f;  // exact in binary, so game times compare exact
 // Static state back to a fresh start, then the types registered; runs before the fixture's Player.
 struct FreshBattleAnimation {
     FreshBattleAnimation() {
-        engine::SystemInfo::ResetGraphicsDevice();
         Tovarin::RegisterBattleAnimationTypes();
     }
-    ~FreshBattleAnimation() { engine::SystemInfo::ResetGraphicsDevice(); }
 };
 
 // Something that requests animations.

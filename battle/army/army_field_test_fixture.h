@@ -115,7 +115,6 @@ struct FreshArmyState {
     }
     ~FreshArmyState() { Reset(); }
     static void Reset() {
-        engine::InputScript::Clear();
     }
 };
 

@@ -34,8 +34,6 @@ struct FreshCameraState {
     FreshCameraState() { Reset(); }
     ~FreshCameraState() { Reset(); }
     static void Reset() {
-        engine::InputScript::Clear();
-        engine::Screen::Reset();
         RegisterShellUiTypes();
         RegisterBattleCameraTypes();
     }

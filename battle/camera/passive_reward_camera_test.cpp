@@ -12,9 +12,6 @@ namespace {
 
 class PassiveRewardCameraTest : public ::testing::Test {
   protected:
-    PassiveRewardCameraTest() { engine::Screen::Reset(); }
-    ~PassiveRewardCameraTest() override { engine::Screen::Reset(); }
-
     engine::Player player;
 };
 

@@ -55,13 +55,11 @@ class TestAttack : public UnitFramework::Ability<Character>, public virtual IAgr
 
 // Static state back to a fresh start and the types registered; runs before the world's Player.
 struct FreshCombatWorld {
-    explicit FreshCombatWorld(engine::JobExecutor executor) {
+    FreshCombatWorld() {
         RegisterBattleCombatTypes();
         UnitFramework::RegisterAbilityType<TestAttack, UnitFramework::Ability<Character>,
                                            IAgressiveAbility>();
-        engine::Jobs::SetExecutor(executor);
     }
-    ~FreshCombatWorld() { engine::Jobs::SetExecutor(engine::JobExecutor::Serial); }
 };
 
 inline CharactersGroupPtr MakeSide(const std::string& name) {
@@ -89,7 +87,7 @@ class CombatWorld {
     static constexpr float kDeathLength = 1.0f;
 
     explicit CombatWorld(engine::JobExecutor executor = engine::JobExecutor::Serial)
-        : fresh(executor), player(std::make_unique<engine::Player>()) {
+        : player(std::make_unique<engine::Player>(engine::PlayerOptions{.jobExecutor = executor})) {
         engine::GameObject* object = engine::GameObject::Create("CharacterSystem");
         object->SetActive(false);
         world = object->AddComponent<CharacterSystem>();

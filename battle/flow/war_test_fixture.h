@@ -76,8 +76,6 @@ struct FreshWarState {
     }
     ~FreshWarState() { Reset(); }
     static void Reset() {
-        engine::InputScript::Clear();
-        engine::Screen::Reset();
     }
 };
 

@@ -41,7 +41,6 @@ struct FreshStyles {
     }
     ~FreshStyles() { Reset(); }
     static void Reset() {
-        engine::Jobs::SetExecutor(engine::JobExecutor::Serial);
     }
 };
 

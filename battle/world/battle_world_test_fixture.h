@@ -34,7 +34,6 @@ struct FreshBattleWorld {
     FreshBattleWorld() {
         RegisterBattleWorldTypes();
     }
-    ~FreshBattleWorld() { engine::Jobs::SetExecutor(engine::JobExecutor::Serial); }
 };
 
 inline CharactersGroupPtr MakeGroup(const std::string& name) {

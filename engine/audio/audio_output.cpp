@@ -1,11 +1,18 @@
 #include "engine/audio/audio_output.h"
 
+#include "engine/time/player.h"
+
 namespace engine {
 
 namespace {
-std::vector<AudioEvent>& Events() {
-    static std::vector<AudioEvent> events;
-    return events;
+// What the running Player's sources played.
+struct PlayedEvents {
+    std::vector<AudioEvent> events;
+};
+
+PlayedEvents* FindPlayed() {
+    Player* player = Player::Current();
+    return player ? player->FindService<PlayedEvents>() : nullptr;
 }
 }  // namespace
 
@@ -24,22 +31,26 @@ const char* ToString(AudioEventKind kind) {
 }
 
 const std::vector<AudioEvent>& AudioOutput::events() {
-    return Events();
+    static const std::vector<AudioEvent> none;
+    const PlayedEvents* record = FindPlayed();
+    return record ? record->events : none;
 }
 
 std::vector<AudioEvent> AudioOutput::Of(AudioEventKind kind, const std::string& clip) {
     std::vector<AudioEvent> out;
-    for (const AudioEvent& e : Events())
+    for (const AudioEvent& e : events())
         if (e.kind == kind && (clip.empty() || e.clip == clip)) out.push_back(e);
     return out;
 }
 
 void AudioOutput::Clear() {
-    Events().clear();
+    if (PlayedEvents* record = FindPlayed()) record->events.clear();
 }
 
 void AudioOutput::Record(AudioEvent event) {
-    auto& events = Events();
+    Player* player = Player::Current();
+    if (!player) return;  // no game, no speakers
+    auto& events = player->Service<PlayedEvents>().events;
     if (events.size() >= kMaxEvents) events.erase(events.begin(), events.begin() + kMaxEvents / 2);
     events.push_back(std::move(event));
 }

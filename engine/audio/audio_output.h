@@ -28,9 +28,9 @@ struct AudioEvent {
     bool ended = false;  // a Stop because a non-looping clip ran its length
 };
 
-// The null output: no sound, a record of everything played. The record is per Player run (cleared
-// when the first source of a new Player appears) and keeps the latest kMaxEvents, so a long headless
-// run does not grow without bound.
+// The null output: no sound, a record of everything played. The record belongs to the running Player
+// (a new Player starts with an empty one; without a Player nothing is recorded) and keeps the latest
+// kMaxEvents, so a long headless run does not grow without bound.
 class AudioOutput {
   public:
     static constexpr size_t kMaxEvents = 4096;

@@ -11,19 +11,17 @@ namespace engine {
 
 namespace {
 
-std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-}
+// The running Player's sources, stepped after Update; made with its first source.
+struct AudioSystem {
+    explicit AudioSystem(Player& player) {
+        player.AddHook(FramePhase::AfterUpdate, [] { AudioSource::StepAll(); });
+    }
+    std::vector<AudioSource*> sources;
+};
 
-Player* g_hookedPlayer = nullptr;
-
-void HookInto(Player* player) {
-    if (!player || player == g_hookedPlayer) return;
-    g_hookedPlayer = player;
-    AudioOutput::Clear();
-    player->AddHook(FramePhase::AfterUpdate, [] { AudioSource::StepAll(); });
-    player->AddShutdownHook([] { g_hookedPlayer = nullptr; });
+AudioSystem* FindSystem() {
+    Player* player = Player::Current();
+    return player ? player->FindService<AudioSystem>() : nullptr;
 }
 
 double Now() {
@@ -33,20 +31,20 @@ double Now() {
 }  // namespace
 
 AudioSource::AudioSource() {
-    Sources().push_back(this);
-    HookInto(Player::Current());
+    if (Player* player = Player::Current()) player->Service<AudioSystem>().sources.push_back(this);
 }
 
 AudioSource::~AudioSource() {
     StopVoices(true);
-    auto& sources = Sources();
-    sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());
+    if (AudioSystem* system = FindSystem()) std::erase(system->sources, this);
 }
 
 void AudioSource::StepAll() {
+    AudioSystem* system = FindSystem();
+    if (!system) return;
     double now = Now();
     // Stepping never adds or frees sources, so the list is stable during the walk.
-    for (AudioSource* source : Sources()) source->Step(now);
+    for (AudioSource* source : system->sources) source->Step(now);
 }
 
 void AudioSource::set_clip(std::shared_ptr<const AudioClip> clip) {

@@ -5,24 +5,17 @@
 
 #include "engine/core/transform.h"
 #include "engine/input/screen.h"
+#include "engine/time/player_registry.h"
 
 namespace engine {
 
 namespace {
 
-// Enabled cameras in instance-id (creation) order.
-std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+// The running Player's enabled cameras in instance-id (creation) order.
+using EnabledCameras = PlayerList<Camera>;
 
 bool ById(const Camera* a, const Camera* b) {
     return a->GetInstanceID() < b->GetInstanceID();
-}
-
-void Remove(Camera* camera) {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), camera), list.end());
 }
 
 bool Finite(float v) {
@@ -34,27 +27,29 @@ bool Finite(float v) {
 Camera::Camera() = default;
 
 Camera::~Camera() {
-    Remove(this);
+    EnabledCameras::Erase(this);
 }
 
 void Camera::OnEnable() {
-    auto& list = Enabled();
+    std::vector<Camera*>* cameras = EnabledCameras::Writable();
+    if (!cameras) return;
+    auto& list = *cameras;
     auto at = std::lower_bound(list.begin(), list.end(), this, ById);
     if (at == list.end() || *at != this) list.insert(at, this);
 }
 
 void Camera::OnDisable() {
-    Remove(this);
+    EnabledCameras::Erase(this);
 }
 
 Camera* Camera::main() {
-    for (Camera* c : Enabled())
+    for (Camera* c : EnabledCameras::Items())
         if (c->isMain_) return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    return Enabled();
+    return EnabledCameras::Items();
 }
 
 void Camera::set_fieldOfView(float degrees) {

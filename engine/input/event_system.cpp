@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/input/execute_events.h"
 #include "engine/input/input.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/hierarchy_order.h"
@@ -13,11 +14,8 @@ namespace engine {
 
 namespace {
 
-// Enabled systems, the current one last.
-std::vector<EventSystem*>& Enabled() {
-    static std::vector<EventSystem*> list;
-    return list;
-}
+// The running Player's enabled systems, the current one last.
+using EnabledSystems = PlayerList<EventSystem>;
 
 constexpr double kDoubleClickSeconds = 0.3;
 
@@ -37,16 +35,18 @@ bool ShouldStartDrag(Vector2 pressPosition, Vector2 position, float threshold, b
 EventSystem::EventSystem() = default;
 
 EventSystem::~EventSystem() {
-    std::erase(Enabled(), this);
+    EnabledSystems::Erase(this);
 }
 
 EventSystem* EventSystem::current() {
-    auto& list = Enabled();
+    const auto& list = EnabledSystems::Items();
     return list.empty() ? nullptr : list.back();
 }
 
 void EventSystem::set_current(EventSystem* system) {
-    auto& list = Enabled();
+    std::vector<EventSystem*>* enabled = EnabledSystems::Writable();
+    if (!enabled) return;
+    auto& list = *enabled;
     auto it = std::find(list.begin(), list.end(), system);
     if (it == list.end()) return;  // only an enabled system can take input
     list.erase(it);
@@ -55,13 +55,14 @@ void EventSystem::set_current(EventSystem* system) {
 
 void EventSystem::OnEnable() {
     detail::AttachInputToPlayer();
-    auto& list = Enabled();
-    std::erase(list, this);
-    list.push_back(this);
+    if (std::vector<EventSystem*>* enabled = EnabledSystems::Writable()) {
+        std::erase(*enabled, this);
+        enabled->push_back(this);
+    }
 }
 
 void EventSystem::OnDisable() {
-    std::erase(Enabled(), this);
+    EnabledSystems::Erase(this);
     // Pointers in progress are dropped without their up or end-drag events.
     if (processing_) {
         clearAfterProcess_ = true;

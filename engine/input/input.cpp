@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
-#include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -48,19 +48,24 @@ struct InputState {
     Vector2 scrollDelta;
     bool simulateMouseWithTouches = true;
 
-    Player* attached = nullptr;
+    bool attached = false;  // the frame step is hooked into the Player
 };
 
-InputState& State() {
-    static InputState state;
-    return state;
+// The running Player's input, or null without a Player.
+InputState* FindState() {
+    Player* p = Player::Current();
+    return p ? p->FindService<InputState>() : nullptr;
 }
 
-void ResetState() {
-    InputState& s = State();
-    bool simulate = s.simulateMouseWithTouches;
-    s = InputState{};
-    s.simulateMouseWithTouches = simulate;
+// What reads without a Player, or before the Player took any input.
+const InputState& Idle() {
+    static const InputState idle;
+    return idle;
+}
+
+const InputState& Read() {
+    const InputState* s = FindState();
+    return s ? *s : Idle();
 }
 
 bool IsMouse(int id) {
@@ -115,8 +120,7 @@ void Apply(InputState& s, const Action& a) {
 
 // One frame of input: ends last frame's releases, takes in the queued calls, derives phases and the
 // simulated mouse.
-void Advance() {
-    InputState& s = State();
+void Advance(InputState& s) {
     std::erase_if(s.fingers, [](const Finger& f) { return f.ended || f.canceled; });
     for (auto& f : s.fingers) {
         f.frameStart = f.position;
@@ -174,20 +178,35 @@ void Advance() {
     s.pendingScroll = Vector2();
 }
 
-void FrameStep() {
-    Advance();
-    EventSystem::ProcessCurrent();
-}
-
 bool ValidId(int id, const char* what) {
     if (id >= 0 || IsMouse(id)) return true;
     Log::Warning(std::string("InputScript.") + what + ": no pointer has the id " + std::to_string(id));
     return false;
 }
 
-void Enqueue(ActionKind kind, int id, Vector2 position) {
-    detail::AttachInputToPlayer();
-    State().queue.push_back(Action{kind, id, position});
+// The running Player's input with its frame step hooked in; null without a Player.
+InputState* Attached() {
+    Player* p = Player::Current();
+    if (!p) return nullptr;
+    InputState& s = p->Service<InputState>();
+    if (!s.attached) {
+        s.attached = true;
+        p->AddHook(FramePhase::BeforeUpdate, [&s] {
+            Advance(s);
+            EventSystem::ProcessCurrent();
+        });
+    }
+    return &s;
+}
+
+// Game-code queries hook the frame step in, as the first look at the input starts the Player taking it.
+const InputState& Looked() {
+    const InputState* s = Attached();
+    return s ? *s : Idle();
+}
+
+void Enqueue(InputState& s, ActionKind kind, int id, Vector2 position) {
+    s.queue.push_back(Action{kind, id, position});
 }
 
 }  // namespace
@@ -195,72 +214,60 @@ void Enqueue(ActionKind kind, int id, Vector2 position) {
 namespace detail {
 
 void AttachInputToPlayer() {
-    Player* p = Player::Current();
-    InputState& s = State();
-    if (!p || p == s.attached) return;
-    if (s.attached) ResetState();
-    s.attached = p;
-    p->AddHook(FramePhase::BeforeUpdate, FrameStep);
-    p->AddShutdownHook([] { ResetState(); });
+    Attached();
 }
 
 bool RealMouseButton(int button) {
-    return button >= 0 && button < 3 && State().realHeld[button];
+    return button >= 0 && button < 3 && Read().realHeld[button];
 }
 bool RealMouseButtonDown(int button) {
-    return button >= 0 && button < 3 && State().realDown[button];
+    return button >= 0 && button < 3 && Read().realDown[button];
 }
 bool RealMouseButtonUp(int button) {
-    return button >= 0 && button < 3 && State().realUp[button];
+    return button >= 0 && button < 3 && Read().realUp[button];
 }
 
 }  // namespace detail
 
 int Input::touchCount() {
-    detail::AttachInputToPlayer();
-    return static_cast<int>(State().touches.size());
+    return static_cast<int>(Looked().touches.size());
 }
 
 Touch Input::GetTouch(int index) {
-    detail::AttachInputToPlayer();
-    const auto& t = State().touches;
+    const auto& t = Looked().touches;
     if (index < 0 || index >= static_cast<int>(t.size())) throw std::out_of_range("Index out of bounds.");
     return t[static_cast<size_t>(index)];
 }
 
 const std::vector<Touch>& Input::touches() {
-    detail::AttachInputToPlayer();
-    return State().touches;
+    return Looked().touches;
 }
 
 bool Input::GetMouseButton(int button) {
-    detail::AttachInputToPlayer();
-    return button >= 0 && button < 3 && State().held[button];
+    const InputState& s = Looked();
+    return button >= 0 && button < 3 && s.held[button];
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    detail::AttachInputToPlayer();
-    return button >= 0 && button < 3 && State().down[button];
+    const InputState& s = Looked();
+    return button >= 0 && button < 3 && s.down[button];
 }
 
 bool Input::GetMouseButtonUp(int button) {
-    detail::AttachInputToPlayer();
-    return button >= 0 && button < 3 && State().up[button];
+    const InputState& s = Looked();
+    return button >= 0 && button < 3 && s.up[button];
 }
 
 Vector3 Input::mousePosition() {
-    detail::AttachInputToPlayer();
-    return Vector3(State().mousePosition, 0.0f);
+    return Vector3(Looked().mousePosition, 0.0f);
 }
 
 Vector2 Input::mouseScrollDelta() {
-    detail::AttachInputToPlayer();
-    return State().scrollDelta;
+    return Looked().scrollDelta;
 }
 
 float Input::GetAxis(std::string_view axisName) {
-    detail::AttachInputToPlayer();
-    const InputState& s = State();
+    const InputState& s = Looked();
     if (axisName == "Mouse ScrollWheel") return s.scrollDelta.y * scrollWheelSensitivity;
     if (axisName == "Mouse X") return s.mouseDelta.x * mouseSensitivity;
     if (axisName == "Mouse Y") return s.mouseDelta.y * mouseSensitivity;
@@ -268,66 +275,56 @@ float Input::GetAxis(std::string_view axisName) {
 }
 
 bool Input::simulateMouseWithTouches() {
-    return State().simulateMouseWithTouches;
+    return Read().simulateMouseWithTouches;
 }
 void Input::set_simulateMouseWithTouches(bool value) {
-    State().simulateMouseWithTouches = value;
+    if (InputState* s = PerPlayer<InputState>()) s->simulateMouseWithTouches = value;
 }
 
 void InputScript::PressPointer(int pointerId, Vector2 position) {
     if (!ValidId(pointerId, "PressPointer")) return;
-    InputState& s = State();
-    if (s.scriptedHeld.count(pointerId)) {
+    InputState* s = PerPlayer<InputState>();
+    if (!s) return;
+    if (s->scriptedHeld.count(pointerId)) {
         Log::Warning("InputScript.PressPointer: pointer " + std::to_string(pointerId) + " is already down");
         return;
     }
-    s.scriptedHeld.insert(pointerId);
-    Enqueue(ActionKind::Press, pointerId, position);
+    s->scriptedHeld.insert(pointerId);
+    Attached();
+    Enqueue(*s, ActionKind::Press, pointerId, position);
 }
 
 void InputScript::MovePointer(int pointerId, Vector2 position) {
     if (!ValidId(pointerId, "MovePointer")) return;
-    Enqueue(ActionKind::Move, pointerId, position);
+    if (InputState* s = Attached()) Enqueue(*s, ActionKind::Move, pointerId, position);
 }
 
 void InputScript::ReleasePointer(int pointerId) {
     if (!ValidId(pointerId, "ReleasePointer")) return;
-    InputState& s = State();
-    if (!s.scriptedHeld.erase(pointerId)) {
+    InputState* s = PerPlayer<InputState>();
+    if (!s) return;
+    if (!s->scriptedHeld.erase(pointerId)) {
         Log::Warning("InputScript.ReleasePointer: pointer " + std::to_string(pointerId) + " is not down");
         return;
     }
-    Enqueue(ActionKind::Release, pointerId, Vector2());
+    Attached();
+    Enqueue(*s, ActionKind::Release, pointerId, Vector2());
 }
 
 void InputScript::CancelPointer(int pointerId) {
     if (!ValidId(pointerId, "CancelPointer")) return;
-    InputState& s = State();
-    if (!s.scriptedHeld.erase(pointerId)) {
+    InputState* s = PerPlayer<InputState>();
+    if (!s) return;
+    if (!s->scriptedHeld.erase(pointerId)) {
         Log::Warning("InputScript.CancelPointer: pointer " + std::to_string(pointerId) + " is not down");
         return;
     }
-    Enqueue(ActionKind::Cancel, pointerId, Vector2());
+    Attached();
+    Enqueue(*s, ActionKind::Cancel, pointerId, Vector2());
 }
 
 void InputScript::Scroll(Vector2 delta) {
-    detail::AttachInputToPlayer();
-    State().pendingScroll += delta;
-}
-
-void InputScript::Clear() {
-    InputState& s = State();
-    s.queue.clear();
-    s.scriptedHeld.clear();
-    s.pendingScroll = Vector2();
-    s.fingers.clear();
-    s.touches.clear();
-    s.realHeld = {};
-    s.realDown = {};
-    s.realUp = {};
-    s.held = {};
-    s.down = {};
-    s.up = {};
+    if (InputState* s = Attached()) s->pendingScroll += delta;
 }
 
 }  // namespace engine

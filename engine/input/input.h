@@ -26,6 +26,9 @@ struct Touch {
 //
 // With simulateMouseWithTouches (the default) the fingers also drive mouse button 0: it is held while
 // any finger is down, and the mouse position follows the first finger in the list.
+//
+// The input belongs to the running Player: a new Player starts with no pointer down, and without a
+// Player nothing is pressed.
 class Input {
   public:
     // "Mouse ScrollWheel" reads the wheel in notches times this; "Mouse X"/"Mouse Y" the movement in
@@ -57,10 +60,11 @@ class Input {
 // Feeds pointers to Input, for tests and for a window backend. Pointer ids 0 and up are fingers;
 // leftMouse, rightMouse and middleMouse are the mouse buttons (which share one mouse position).
 //
-// Calls are queued and take effect at the start of the next frame. Per pointer, a press, release or
-// cancel ends what one frame takes in: later calls for that pointer wait for the following frames, so
-// Press then Release queued together still give a frame with "down" and a later frame with "up".
-// Moves queued before a release are applied on the release frame.
+// Calls are queued for the running Player (without one they are ignored) and take effect at the start
+// of its next frame. Per pointer, a press, release or cancel ends what one frame takes in: later calls
+// for that pointer wait for the following frames, so Press then Release queued together still give a
+// frame with "down" and a later frame with "up". Moves queued before a release are applied on the
+// release frame.
 class InputScript {
   public:
     static constexpr int leftMouse = -1;
@@ -78,8 +82,6 @@ class InputScript {
     // Wheel notches for the next frame (accumulated until then); positive is away from the user.
     static void Scroll(float delta) { Scroll(Vector2(0.0f, delta)); }
     static void Scroll(Vector2 delta);
-    // Drops queued calls and every held pointer without ending them.
-    static void Clear();
 };
 
 namespace detail {

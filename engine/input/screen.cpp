@@ -2,63 +2,51 @@
 
 #include <algorithm>
 
-#include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
 
 namespace {
-int g_width = Screen::defaultWidth;
-int g_height = Screen::defaultHeight;
-float g_dpi = 0.0f;
-Player* g_resetOn = nullptr;
+// The running Player's display.
+struct Display {
+    int width = Screen::defaultWidth;
+    int height = Screen::defaultHeight;
+    float dpi = 0.0f;
+};
 
-// Settings made while a Player runs are undone when it shuts down, so one test cannot leak its
-// screen into the next.
-void ResetWithPlayer() {
+const Display& Read() {
+    static const Display defaults;
     Player* p = Player::Current();
-    if (!p || p == g_resetOn) return;
-    g_resetOn = p;
-    p->AddShutdownHook([] {
-        g_resetOn = nullptr;
-        g_width = Screen::defaultWidth;
-        g_height = Screen::defaultHeight;
-        g_dpi = 0.0f;
-    });
+    const Display* d = p ? p->FindService<Display>() : nullptr;
+    return d ? *d : defaults;
 }
 }  // namespace
 
 int Screen::width() {
-    return g_width;
+    return Read().width;
 }
 int Screen::height() {
-    return g_height;
+    return Read().height;
 }
 float Screen::dpi() {
-    return g_dpi > 0.0f ? g_dpi : fallbackDpi;
+    float dpi = Read().dpi;
+    return dpi > 0.0f ? dpi : fallbackDpi;
 }
 
 void Screen::SetResolution(int width, int height) {
-    ResetWithPlayer();
+    Display* d = PerPlayer<Display>();
+    if (!d) return;
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width == g_width && height == g_height) return;
-    g_width = width;
-    g_height = height;
+    if (width == d->width && height == d->height) return;
+    d->width = width;
+    d->height = height;
     Canvas::ForceUpdateCanvases();
 }
 
 void Screen::set_dpi(float dpi) {
-    ResetWithPlayer();
-    g_dpi = dpi > 0.0f ? dpi : 0.0f;
-}
-
-void Screen::Reset() {
-    bool changed = g_width != defaultWidth || g_height != defaultHeight;
-    g_width = defaultWidth;
-    g_height = defaultHeight;
-    g_dpi = 0.0f;
-    if (changed) Canvas::ForceUpdateCanvases();
+    if (Display* d = PerPlayer<Display>()) d->dpi = dpi > 0.0f ? dpi : 0.0f;
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 namespace engine {
 
 // The display the game draws on, in pixels. Headless runs use a fixed landscape phone screen until a
-// window backend (or a test) sets another one.
+// window backend (or a test) sets another one for the running Player; each Player starts with the
+// defaults, and without a Player nothing is kept.
 class Screen {
   public:
     static constexpr int defaultWidth = 1920;
@@ -20,9 +21,6 @@ class Screen {
     static void SetResolution(int width, int height);
     // 0 or less means "unknown" and reads back as the fallback.
     static void set_dpi(float dpi);
-
-    // Back to the defaults. Also done when the Player that was running during a change shuts down.
-    static void Reset();
 };
 
 }  // namespace engine

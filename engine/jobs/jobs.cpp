@@ -56,15 +56,11 @@ namespace {
 
 using detail::JobState;
 
-std::atomic<JobExecutor> g_executor{JobExecutor::Serial};
 std::atomic<long> g_serial{0};
 
 std::mutex g_runningMutex;
 std::condition_variable g_runningChanged;
 int g_running = 0;
-
-Player* g_hookedPlayer = nullptr;
-std::weak_ptr<int> g_hookToken;
 
 int WorkerLimit() {
     // At least two workers, also on a machine with a single core. At most five: a frame's jobs are
@@ -236,16 +232,6 @@ void CompleteState(const std::shared_ptr<JobState>& state) {
     if (onComplete) onComplete();
 }
 
-void InstallPlayerHook() {
-    Player* current = Player::Current();
-    if (!current || (current == g_hookedPlayer && !g_hookToken.expired())) return;
-    g_hookedPlayer = current;
-    auto token = std::make_shared<int>(0);
-    g_hookToken = token;
-    // No worker may still run a job once the objects around it are freed.
-    current->AddShutdownHook([token] { Jobs::CompleteAll(); });
-}
-
 // Registers `state` with its unfinished dependencies and launches it once they are all done.
 void StartAfterDependencies(const std::shared_ptr<JobState>& state) {
     for (const auto& dep : state->dependencies) {
@@ -261,12 +247,17 @@ void StartAfterDependencies(const std::shared_ptr<JobState>& state) {
 }  // namespace
 
 void Jobs::SetExecutor(JobExecutor executor) {
+    Player* player = Player::Current();
+    if (!player)
+        throw std::logic_error(
+            "the job executor belongs to a Player: choose it in PlayerOptions or while one runs");
     CompleteAll();
-    g_executor = executor;
+    player->SetJobExecutor(executor);
 }
 
 JobExecutor Jobs::executor() {
-    return g_executor;
+    Player* player = Player::Current();
+    return player ? player->jobExecutor() : JobExecutor::Serial;
 }
 
 int Jobs::workerCount() {
@@ -283,7 +274,7 @@ JobHandle Jobs::ScheduleBatches(int length, int batchSize, std::function<void(in
     if (detail::OffMainThread()) throw std::logic_error("Jobs can only be scheduled from the main thread");
     if (length < 0) throw std::invalid_argument("a job's length must not be negative");
     if (batchSize <= 0) throw std::invalid_argument("a job's batch size must be positive");
-    InstallPlayerHook();
+    const JobExecutor executor = Jobs::executor();
 
     auto state = std::make_shared<JobState>();
     state->serial = ++g_serial;
@@ -293,7 +284,7 @@ JobHandle Jobs::ScheduleBatches(int length, int batchSize, std::function<void(in
     state->onComplete = std::move(onComplete);
     if (dependsOn.state_) state->dependencies.push_back(dependsOn.state_);
 
-    if (g_executor == JobExecutor::Serial) {
+    if (executor == JobExecutor::Serial) {
         for (const auto& dep : state->dependencies) CompleteState(dep);
         state->dependencies.clear();
         Run(*state, false);

@@ -5,15 +5,11 @@
 #include <utility>
 
 #include "engine/jobs/job_context.h"
+#include "engine/jobs/job_executor.h"
 #include "engine/jobs/job_handle.h"
 #include "engine/jobs/transform_access_array.h"
 
 namespace engine {
-
-// Where jobs run. Serial (the default, and what tests use) runs each job on the main thread when it is
-// scheduled; Parallel runs it on worker threads between Schedule and Complete. Both give the
-// same results, because of the rules below.
-enum class JobExecutor { Serial, Parallel };
 
 // Scheduling work off the main thread.
 //
@@ -35,7 +31,9 @@ enum class JobExecutor { Serial, Parallel };
 // or Execute(int index, TransformAccess&) (transforms).
 class Jobs {
   public:
-    // Completes every running job first.
+    // The running Player's executor (chosen by PlayerOptions::jobExecutor); jobs scheduled without a
+    // Player run serially. Setting completes every running job first and throws std::logic_error
+    // without a Player.
     static void SetExecutor(JobExecutor executor);
     static JobExecutor executor();
 

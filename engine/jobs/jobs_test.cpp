@@ -5,6 +5,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -20,11 +21,10 @@ namespace {
 
 constexpr JobExecutor kExecutors[] = {JobExecutor::Serial, JobExecutor::Parallel};
 
-// Sets the process-wide executor for one test.
-class ExecutorScope {
-  public:
-    explicit ExecutorScope(JobExecutor e) { Jobs::SetExecutor(e); }
-    ~ExecutorScope() { Jobs::SetExecutor(JobExecutor::Serial); }
+// A game whose jobs run on the given executor.
+struct ExecutorScope {
+    explicit ExecutorScope(JobExecutor e) : player(PlayerOptions{.jobExecutor = e}) {}
+    Player player;
 };
 
 // For every point, the nearest other point on the ground plane (ties keep the lower index).
@@ -192,7 +192,7 @@ struct Placement {
 };
 
 std::vector<Placement> RunMoveJob(JobExecutor executor, Player& player, std::vector<int>& visited) {
-    ExecutorScope scope(executor);
+    Jobs::SetExecutor(executor);
     GameObject* parent = GameObject::Create("parent");
     parent->transform().set_position(Vector3(1, 2, 3));
     parent->transform().set_rotation(Quaternion::Euler(0, 30, 0));
@@ -253,6 +253,18 @@ TEST(JobsTest, TransformJobGivesTheSameResultOnBothExecutors) {
     EXPECT_EQ(serialVisited[7], 0);  // destroyed transform
     EXPECT_EQ(serialVisited[6], 1);
     EXPECT_EQ(serial[0].position, Vector3(0, 0, 1));
+}
+
+TEST(JobsTest, TheExecutorIsChosenPerPlayer) {
+    EXPECT_EQ(Jobs::executor(), JobExecutor::Serial);
+    EXPECT_THROW(Jobs::SetExecutor(JobExecutor::Parallel), std::logic_error);
+    {
+        Player player(PlayerOptions{.jobExecutor = JobExecutor::Parallel});
+        EXPECT_EQ(Jobs::executor(), JobExecutor::Parallel);
+        Jobs::SetExecutor(JobExecutor::Serial);
+        EXPECT_EQ(player.jobExecutor(), JobExecutor::Serial);
+    }
+    EXPECT_EQ(Jobs::executor(), JobExecutor::Serial);
 }
 
 }  // namespace

@@ -54,8 +54,6 @@ struct Tracker {
     std::map<long, Entry> live;  // by id: reports come out in allocation order
     std::vector<std::string> queued;
     std::atomic<long> frame{0};  // the frame as last seen by the main thread, for jobs
-    Player* hookedPlayer = nullptr;
-    std::weak_ptr<int> token;
 };
 
 Tracker& Track() {
@@ -78,24 +76,25 @@ void Report(std::string text) {
     Log::Error(text);
 }
 
-void InstallHook() {
-    Player* current = Player::Current();
-    if (!current || detail::OffMainThread()) return;
-    Tracker& t = Track();
-    {
-        std::lock_guard lock(t.mutex);
-        if (current == t.hookedPlayer && !t.token.expired()) return;
-        t.hookedPlayer = current;
+// The running Player's checks: at the start of each frame everything of earlier frames has had its
+// chance to be disposed; what workers queued is logged before the Player is gone.
+class FrameCheck {
+  public:
+    explicit FrameCheck(Player& player) {
+        player.AddHook(FramePhase::BeforeUpdate, [] {
+            Track().frame = Time::frameCount();
+            NativeLeakCheck::Flush();
+            NativeLeakCheck::CheckFrame(Time::frameCount());
+        });
     }
-    auto token = std::make_shared<int>(0);
-    t.token = token;
-    // At the start of each frame: everything of earlier frames has had its chance to be disposed.
-    current->AddHook(FramePhase::BeforeUpdate, [token] {
-        Track().frame = Time::frameCount();
-        NativeLeakCheck::Flush();
-        NativeLeakCheck::CheckFrame(Time::frameCount());
-    });
-    current->AddShutdownHook([] { NativeLeakCheck::Flush(); });
+    ~FrameCheck() { NativeLeakCheck::Flush(); }
+    FrameCheck(const FrameCheck&) = delete;
+    FrameCheck& operator=(const FrameCheck&) = delete;
+};
+
+void InstallHook() {
+    if (detail::OffMainThread()) return;
+    if (Player* current = Player::Current()) current->Service<FrameCheck>();
 }
 #endif
 

@@ -9,34 +9,19 @@
 #include "engine/core/transform.h"
 #include "engine/jobs/jobs.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 
 namespace engine {
 
 namespace {
 
-Rect g_bounds = NavMesh::defaultBounds;
-Player* g_hookedPlayer = nullptr;
-
-std::vector<NavMeshAgent*>& List() {
-    static std::vector<NavMeshAgent*> list;
-    return list;
-}
-
 bool ById(const NavMeshAgent* a, const NavMeshAgent* b) {
     return a->GetInstanceID() < b->GetInstanceID();
 }
 
-void EnsureHooked() {
-    Player* p = Player::Current();
-    if (!p || p == g_hookedPlayer) return;
-    g_hookedPlayer = p;
-    p->AddHook(FramePhase::AfterUpdate, [] { NavMesh::Step(Time::deltaTime()); });
-    p->AddShutdownHook([] {
-        g_hookedPlayer = nullptr;
-        g_bounds = NavMesh::defaultBounds;
-    });
+bool Within(const Rect& bounds, Vector3 p) {
+    return p.x >= bounds.xMin() && p.x <= bounds.xMax() && p.z >= bounds.yMin() && p.z <= bounds.yMax();
 }
 
 // The nearest ground point at least `margin` inside the bounds (the centre line when they are narrower).
@@ -102,9 +87,20 @@ struct Scratch {
     std::vector<float> pushX, pushZ;
 };
 
-Scratch& Buffers() {
-    static Scratch scratch;
-    return scratch;
+// The running Player's walkable world, stepped after Update. Made when its bounds are set or its first
+// agent is enabled.
+struct NavWorld {
+    explicit NavWorld(Player& player) {
+        player.AddHook(FramePhase::AfterUpdate, [] { NavMesh::Step(Time::deltaTime()); });
+    }
+    Rect bounds = NavMesh::defaultBounds;
+    std::vector<NavMeshAgent*> agents;  // enabled, in instance-id order
+    Scratch scratch;
+};
+
+NavWorld* FindWorld() {
+    Player* p = Player::Current();
+    return p ? p->FindService<NavWorld>() : nullptr;
 }
 
 // Turns a facing about the vertical axis only (an upright agent, the usual case) toward a horizontal
@@ -277,50 +273,57 @@ void Separate(Scratch& b) {
 }  // namespace
 
 Rect NavMesh::bounds() {
-    return g_bounds;
+    NavWorld* world = FindWorld();
+    return world ? world->bounds : defaultBounds;
 }
 
 void NavMesh::SetBounds(Rect bounds) {
     if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
         !std::isfinite(bounds.height) || bounds.width < 0.0f || bounds.height < 0.0f)
         throw std::invalid_argument("navigation bounds need finite, non-negative sides");
-    EnsureHooked();
-    g_bounds = bounds;
+    if (NavWorld* world = PerPlayer<NavWorld>()) world->bounds = bounds;
 }
 
 bool NavMesh::Contains(Vector3 p) {
-    return p.x >= g_bounds.xMin() && p.x <= g_bounds.xMax() && p.z >= g_bounds.yMin() &&
-           p.z <= g_bounds.yMax();
+    return Within(bounds(), p);
 }
 
 Vector3 NavMesh::ClosestPoint(Vector3 p, float margin) {
-    return Inside(g_bounds, p.x, p.z, margin);
+    return Inside(bounds(), p.x, p.z, margin);
 }
 
 const std::vector<NavMeshAgent*>& NavMesh::agents() {
-    return List();
+    static const std::vector<NavMeshAgent*> none;
+    NavWorld* world = FindWorld();
+    return world ? world->agents : none;
 }
 
 void NavMesh::Add(NavMeshAgent* agent) {
-    EnsureHooked();
-    auto& list = List();
+    NavWorld* world = PerPlayer<NavWorld>();
+    if (!world) return;
+    auto& list = world->agents;
     auto at = std::lower_bound(list.begin(), list.end(), agent, ById);
     if (at == list.end() || *at != agent) list.insert(at, agent);
 }
 
 void NavMesh::Remove(NavMeshAgent* agent) {
-    auto& list = List();
+    NavWorld* world = FindWorld();
+    if (!world) return;
+    auto& list = world->agents;
     auto at = std::lower_bound(list.begin(), list.end(), agent, ById);
     if (at != list.end() && *at == agent) list.erase(at);
 }
 
 void NavMesh::Step(float deltaTime) {
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;
-    Scratch& b = Buffers();
+    NavWorld* world = FindWorld();
+    if (!world) return;
+    Scratch& b = world->scratch;
     b.slots.clear();
+    const Rect bounds = world->bounds;
     // Scene objects are read here, on the main thread; the steering and the pushes below touch only the
     // slots and each agent's own motion, so they can be shared out.
-    const std::vector<NavMeshAgent*>& agents = List();
+    const std::vector<NavMeshAgent*>& agents = world->agents;
     const size_t count = agents.size();
     for (size_t i = 0; i < count; ++i) {
         // Agents and their transforms lie scattered in memory and this loop waits on them: ask for the
@@ -330,7 +333,7 @@ void NavMesh::Step(float deltaTime) {
         NavMeshAgent* agent = agents[i];
         const Transform& t = agent->transform();
         Vector3 p = t.position();
-        if (!Contains(p)) continue;  // off the mesh: stands still and blocks nobody
+        if (!Within(bounds, p)) continue;  // off the mesh: stands still and blocks nobody
         Slot& s = b.slots.emplace_back();
         s.agent = agent;
         s.id = agent->GetInstanceID();
@@ -355,7 +358,6 @@ void NavMesh::Step(float deltaTime) {
     auto steerOne = [&b, deltaTime](int i) { Steer(b.slots[i], deltaTime); };
     Jobs::ScheduleParallel(static_cast<int>(b.slots.size()), kBatch, steerOne).Complete();
     Separate(b);
-    const Rect bounds = g_bounds;
     const size_t slotCount = b.slots.size();
     for (size_t i = 0; i < slotCount; ++i) {
         if (i + kAhead < slotCount) PrefetchObject(b.slots[i + kAhead].agent);

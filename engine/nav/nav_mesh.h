@@ -30,8 +30,8 @@ class NavMesh {
   public:
     static constexpr Rect defaultBounds = Rect(-100.0f, -100.0f, 200.0f, 200.0f);
 
-    // Set by the scene; back to defaultBounds when the Player that was running shuts down. A rectangle
-    // with a non-finite or negative side throws std::invalid_argument.
+    // Set by the scene, for the running Player (each one starts with defaultBounds; without a Player
+    // nothing is kept). A rectangle with a non-finite or negative side throws std::invalid_argument.
     static Rect bounds();
     static void SetBounds(Rect bounds);
     // Ground position (x, z) within the bounds, edges included.

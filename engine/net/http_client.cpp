@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/time/player.h"
 
@@ -107,7 +108,7 @@ WaitUntil HttpRequest::Wait() {
 void HttpRequest::Abort() {
     if (isDone()) return;
     Finish(HttpResult::ConnectionError, "Request aborted");
-    HttpClient::Instance().Release(*this);
+    if (client_) client_->Release(*this);
 }
 
 void HttpRequest::Finish(HttpResult result, std::string error) {
@@ -142,11 +143,12 @@ size_t HttpRequest::OnHeader(char* data, size_t size, size_t count, void* self) 
 // ---- HttpClient ----
 
 HttpClient& HttpClient::Instance() {
-    static HttpClient client;
-    return client;
+    Player* player = Player::Current();
+    if (!player) throw std::logic_error("HTTP requests need a running Player");
+    return player->Service<HttpClient>();
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient(Player& player) : player_(player) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }
@@ -155,17 +157,6 @@ HttpClient::~HttpClient() {
     AbortAll();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
     curl_global_cleanup();
-}
-
-void HttpClient::HookInto(Player* player) {
-    if (!player || player == hookedPlayer_) return;
-    hookedPlayer_ = player;
-    hookId_ = player->AddHook(FramePhase::BeforeUpdate, [this] { Poll(); });
-    player->AddShutdownHook([this] {
-        AbortAll();
-        hookedPlayer_ = nullptr;
-        hookId_ = 0;
-    });
 }
 
 void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
@@ -189,9 +180,13 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
     }
     r->easy_ = easy;
+    r->client_ = this;
     curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
     active_.push_back(request);
-    HookInto(Player::Current());
+    if (!hooked_) {
+        hooked_ = true;
+        player_.AddHook(FramePhase::BeforeUpdate, [this] { Poll(); });
+    }
 }
 
 void HttpClient::Poll() {
@@ -242,6 +237,7 @@ void HttpClient::Release(HttpRequest& request) {
     auto* easy = static_cast<CURL*>(request.easy_);
     if (!easy) return;
     request.easy_ = nullptr;
+    request.client_ = nullptr;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
     curl_easy_cleanup(easy);
     // The last reference may be this list's; keep the request alive until we are done with it.

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class HttpClient;
 class Player;
 
 enum class HttpResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -22,8 +23,9 @@ const char* ToString(HttpResult result);
 // the request completed in.
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   public:
-    // Starts a GET; 0 seconds means no time-out. Only http and https addresses are accepted; anything
-    // else completes at once as a ConnectionError.
+    // Starts a GET on the running Player's client (std::logic_error without a Player); 0 seconds means
+    // no time-out. Only http and https addresses are accepted; anything else completes at once as a
+    // ConnectionError.
     static std::shared_ptr<HttpRequest> Get(std::string url, double timeoutSeconds = 0);
 
     const std::string& url() const { return url_; }
@@ -62,18 +64,25 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     std::string error_;
     std::string statusLine_;
     bool bodyTooLarge_ = false;
-    void* easy_ = nullptr;  // CURL*, owned by the client while in flight
+    void* easy_ = nullptr;          // CURL*, owned by the client while in flight
+    HttpClient* client_ = nullptr;  // while in flight
 };
 
-// The process's transfer engine (libcurl multi interface). It hooks itself into the running Player on
-// the first request of that Player and aborts whatever is still in flight when that Player shuts down.
-// Code without a Player (tools, tests) calls Poll itself.
+// The running Player's transfer engine (libcurl multi interface), made on its first request. It hooks
+// itself into that Player on the first transfer and aborts whatever is still in flight when the Player
+// shuts down. Code that does not step its Player (tools, tests) calls Poll itself.
 class HttpClient {
   public:
     // Replies larger than this are refused (DataProcessingError), never cut short silently.
     static constexpr size_t kMaxBodyBytes = size_t{1} << 20;
 
+    // The running Player's client; throws std::logic_error without a Player.
     static HttpClient& Instance();
+
+    explicit HttpClient(Player& player);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
 
     // Moves every transfer along without blocking and completes the finished ones.
     void Poll();
@@ -81,23 +90,17 @@ class HttpClient {
     void AbortAll();
     size_t activeCount() const { return active_.size(); }
 
-    HttpClient(const HttpClient&) = delete;
-    HttpClient& operator=(const HttpClient&) = delete;
-
   private:
     friend class HttpRequest;
-    HttpClient();
-    ~HttpClient();
 
     void Start(const std::shared_ptr<HttpRequest>& request);
     void Complete(HttpRequest& request, int curlCode);
     void Release(HttpRequest& request);
-    void HookInto(Player* player);
 
+    Player& player_;
+    bool hooked_ = false;
     void* multi_ = nullptr;  // CURLM*
     std::vector<std::shared_ptr<HttpRequest>> active_;
-    Player* hookedPlayer_ = nullptr;
-    int hookId_ = 0;
 };
 
 }  // namespace engine

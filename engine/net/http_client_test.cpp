@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -18,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Polls by hand (no Player) until the request ends or a few real seconds pass.
+// Polls by hand (the Player is not stepped) until the request ends or a few real seconds pass.
 bool PollUntilDone(const std::shared_ptr<HttpRequest>& request) {
     auto deadline = Clock::now() + std::chrono::seconds(5);
     while (!request->isDone() && Clock::now() < deadline) {
@@ -31,8 +33,13 @@ bool PollUntilDone(const std::shared_ptr<HttpRequest>& request) {
 class HttpClientTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(service.Start()); }
-    void TearDown() override { EXPECT_EQ(HttpClient::Instance().activeCount(), 0u); }
+    void TearDown() override {
+        if (player) {
+            EXPECT_EQ(HttpClient::Instance().activeCount(), 0u);
+        }
+    }
     LoopbackTimeService service;
+    std::unique_ptr<Player> player = std::make_unique<Player>();
 };
 
 TEST_F(HttpClientTest, GetDeliversBodyAndStatus) {
@@ -165,7 +172,6 @@ struct Fetcher : Behaviour {
 };
 
 TEST_F(HttpClientTest, RoutineResumesOnTheFrameTheRequestCompletes) {
-    Player player;
     auto* fetcher = GameObject::Create("fetcher")->AddComponent<Fetcher>();
     fetcher->StartRoutine(fetcher->Fetch(service.url()));
     ASSERT_TRUE(fetcher->request);
@@ -173,7 +179,7 @@ TEST_F(HttpClientTest, RoutineResumesOnTheFrameTheRequestCompletes) {
     long doneFrame = -1;
     auto deadline = Clock::now() + std::chrono::seconds(5);
     while (fetcher->resumedFrame < 0 && Clock::now() < deadline) {
-        player.Step(1.0f / 60);
+        player->Step(1.0f / 60);
         if (doneFrame < 0 && fetcher->request->isDone()) doneFrame = Time::frameCount();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -184,15 +190,14 @@ TEST_F(HttpClientTest, RoutineResumesOnTheFrameTheRequestCompletes) {
 
 TEST_F(HttpClientTest, PlayerShutdownAbortsTransfersInFlight) {
     service.Script(ScriptedReply::Delayed(10000));
-    std::shared_ptr<HttpRequest> request;
-    {
-        Player player;
-        request = HttpRequest::Get(service.url());
-        player.StepFrames(3, 1.0f / 60);
-        EXPECT_FALSE(request->isDone());
-    }
+    std::shared_ptr<HttpRequest> request = HttpRequest::Get(service.url());
+    player->StepFrames(3, 1.0f / 60);
+    EXPECT_FALSE(request->isDone());
+    player.reset();
     EXPECT_TRUE(request->isDone());
     EXPECT_EQ(request->error(), "Request aborted");
+    EXPECT_THROW(HttpRequest::Get(service.url()), std::logic_error) << "no game, no client";
+    request->Abort();  // done already: nothing
 }
 
 }  // namespace

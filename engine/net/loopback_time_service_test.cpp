@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/net/http_client.h"
+#include "engine/time/player.h"
 
 namespace engine {
 namespace {
@@ -51,6 +52,7 @@ TEST(LoopbackTimeServiceFormat, WritesTheRequestedLayout) {
 }
 
 TEST(LoopbackTimeService, AnswersTheCurrentTimeOnEveryServedPath) {
+    Player player;  // the HTTP client belongs to a running game
     LoopbackTimeService service;
     ASSERT_TRUE(service.Start());
     EXPECT_GT(service.port(), 0);
@@ -81,6 +83,7 @@ TEST(LoopbackTimeService, AnswersTheCurrentTimeOnEveryServedPath) {
 }
 
 TEST(LoopbackTimeService, ScriptedRepliesAreUsedInOrderThenTheTime) {
+    Player player;  // the HTTP client belongs to a running game
     LoopbackTimeService service;
     ASSERT_TRUE(service.Start());
     service.Script(ScriptedReply::Fail(503));
@@ -95,6 +98,7 @@ TEST(LoopbackTimeService, ScriptedRepliesAreUsedInOrderThenTheTime) {
 }
 
 TEST(LoopbackTimeService, StopCutsADelayedReplyShort) {
+    Player player;  // the HTTP client belongs to a running game
     LoopbackTimeService service;
     ASSERT_TRUE(service.Start());
     service.Script(ScriptedReply::Delayed(60000));
@@ -121,6 +125,7 @@ TEST(LoopbackTimeService, StopCutsADelayedReplyShort) {
 }
 
 TEST(LoopbackTimeService, RestartsOnAFreshPort) {
+    Player player;  // the HTTP client belongs to a running game
     LoopbackTimeService service;
     ASSERT_TRUE(service.Start());
     service.Stop();

@@ -1,13 +1,16 @@
 #include "engine/net/reachability.h"
 
-#include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 
 namespace engine {
 
 namespace {
 constexpr NetworkReachability kDesktopDefault = NetworkReachability::ReachableViaLocalAreaNetwork;
-NetworkReachability g_reachability = kDesktopDefault;
-Player* g_resetHookedOn = nullptr;
+
+// What the running Player was told about the link.
+struct Told {
+    NetworkReachability reachability = kDesktopDefault;
+};
 }  // namespace
 
 const char* ToString(NetworkReachability reachability) {
@@ -23,23 +26,13 @@ const char* ToString(NetworkReachability reachability) {
 }
 
 NetworkReachability Network::internetReachability() {
-    return g_reachability;
+    Player* player = Player::Current();
+    const Told* told = player ? player->FindService<Told>() : nullptr;
+    return told ? told->reachability : kDesktopDefault;
 }
 
 void Network::SetReachability(NetworkReachability reachability) {
-    g_reachability = reachability;
-    Player* player = Player::Current();
-    if (player && player != g_resetHookedOn) {
-        g_resetHookedOn = player;
-        player->AddShutdownHook([] {
-            g_reachability = kDesktopDefault;
-            g_resetHookedOn = nullptr;
-        });
-    }
-}
-
-void Network::ResetReachability() {
-    g_reachability = kDesktopDefault;
+    if (Told* told = PerPlayer<Told>()) told->reachability = reachability;
 }
 
 }  // namespace engine

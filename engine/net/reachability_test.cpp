@@ -11,7 +11,7 @@ TEST(Reachability, DesktopReportsTheLocalNetwork) {
     EXPECT_EQ(Network::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
-TEST(Reachability, OverrideLastsUntilThePlayerShutsDown) {
+TEST(Reachability, AnOverrideHoldsForItsPlayerOnly) {
     {
         Player player;
         Network::SetReachability(NetworkReachability::NotReachable);
@@ -19,10 +19,9 @@ TEST(Reachability, OverrideLastsUntilThePlayerShutsDown) {
         EXPECT_EQ(Network::internetReachability(), NetworkReachability::NotReachable);
     }
     EXPECT_EQ(Network::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-
-    Network::SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
-    EXPECT_EQ(Network::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
-    Network::ResetReachability();
+    Network::SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);  // no game: not kept
+    EXPECT_EQ(Network::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    Player next;
     EXPECT_EQ(Network::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 

@@ -10,9 +10,7 @@
 
 namespace engine {
 
-Collider::Collider() {
-    Physics::SetWorldStepper(&PhysicsWorld::Step);
-}
+Collider::Collider() = default;
 
 Collider::~Collider() {
     PhysicsWorld::Remove(this);

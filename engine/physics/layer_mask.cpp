@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 
 namespace engine {
 
@@ -17,22 +17,16 @@ std::array<std::string, LayerMask::layerCount> BuiltInNames() {
     return names;
 }
 
-std::array<std::string, LayerMask::layerCount>& Names() {
-    static std::array<std::string, LayerMask::layerCount> names = BuiltInNames();
-    return names;
-}
+// The running Player's layer table.
+struct LayerNames {
+    std::array<std::string, LayerMask::layerCount> names = BuiltInNames();
+};
 
-Player* g_resetOn = nullptr;
-
-// One test's layer table must not leak into the next.
-void ResetWithPlayer() {
+const std::array<std::string, LayerMask::layerCount>& Names() {
+    static const LayerNames builtIn;
     Player* p = Player::Current();
-    if (!p || p == g_resetOn) return;
-    g_resetOn = p;
-    p->AddShutdownHook([] {
-        g_resetOn = nullptr;
-        LayerMask::ResetLayerNames();
-    });
+    const LayerNames* named = p ? p->FindService<LayerNames>() : nullptr;
+    return (named ? *named : builtIn).names;
 }
 
 }  // namespace
@@ -70,12 +64,7 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     if (existing >= 0 && existing != layer)
         throw std::invalid_argument("layer name \"" + name + "\" is already used by layer " +
                                     std::to_string(existing));
-    ResetWithPlayer();
-    Names()[layer] = std::move(name);
-}
-
-void LayerMask::ResetLayerNames() {
-    Names() = BuiltInNames();
+    if (LayerNames* named = PerPlayer<LayerNames>()) named->names[layer] = std::move(name);
 }
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 namespace engine {
 
 // A set of the 32 collision layers, one bit per layer. Layer names come from a small table: "Default"
-// (0) and "Ignore Raycast" (2) are built in, the scene setup names the others with SetLayerName. Names
-// set while a Player runs are forgotten when it shuts down.
+// (0) and "Ignore Raycast" (2) are built in, the scene setup names the others with SetLayerName. The
+// names belong to the running Player: each Player starts with the built-in ones.
 struct LayerMask {
     static constexpr int layerCount = 32;
 
@@ -34,11 +34,10 @@ struct LayerMask {
     // Empty for an unnamed or out-of-range layer.
     static std::string LayerToName(int layer);
 
-    // Names a layer (an empty name clears it). Throws std::out_of_range for a layer outside 0..31 and
-    // std::invalid_argument for a name another layer already has.
+    // Names a layer for the running Player (an empty name clears it; without a Player nothing is kept).
+    // Throws std::out_of_range for a layer outside 0..31 and std::invalid_argument for a name another
+    // layer already has.
     static void SetLayerName(int layer, std::string name);
-    // Back to the built-in names.
-    static void ResetLayerNames();
 };
 
 }  // namespace engine

@@ -6,14 +6,17 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_queries.h"
+#include "engine/time/player_registry.h"
 
 namespace engine {
 
 namespace {
 
-std::vector<Collider*>& List() {
-    static std::vector<Collider*> list;
-    return list;
+// The running Player's enabled colliders, in instance-id order.
+using Colliders = PlayerList<Collider>;
+
+const std::vector<Collider*>& List() {
+    return Colliders::Items();
 }
 
 bool ById(const Collider* a, const Collider* b) {
@@ -55,16 +58,16 @@ std::vector<RaycastHit> Collect(const Ray& ray, float maxDistance, int layerMask
 }  // namespace
 
 void PhysicsWorld::Add(Collider* collider) {
-    auto& list = List();
+    std::vector<Collider*>* colliders = Colliders::Writable();
+    if (!colliders) return;
+    auto& list = *colliders;
     auto at = std::lower_bound(list.begin(), list.end(), collider, ById);
     if (at != list.end() && *at == collider) return;
     list.insert(at, collider);
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
-    auto& list = List();
-    auto at = std::lower_bound(list.begin(), list.end(), collider, ById);
-    if (at != list.end() && *at == collider) list.erase(at);
+    Colliders::Erase(collider);
 }
 
 const std::vector<Collider*>& PhysicsWorld::colliders() {

@@ -6,8 +6,8 @@ namespace engine {
 
 class Collider;
 
-// The colliders that queries can hit, in instance-id order so that results never depend on the order
-// objects were enabled in.
+// The colliders that queries can hit: the running Player's, in instance-id order so that results
+// never depend on the order objects were enabled in.
 class PhysicsWorld {
   public:
     static void Add(Collider* collider);

@@ -2,11 +2,16 @@
 
 #include <stdexcept>
 
+#include "engine/time/player_registry.h"
+
 namespace engine {
 
 namespace {
-Ref<RenderTexture> g_active;
-}
+// The running Player's render target.
+struct ActiveTarget {
+    Ref<RenderTexture> texture;
+};
+}  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
     : Texture(width, height), depth_(depth), format_(format) {
@@ -25,10 +30,12 @@ void RenderTexture::Release() {
 }
 
 RenderTexture* RenderTexture::active() {
-    return g_active.get();
+    Player* player = Player::Current();
+    const ActiveTarget* target = player ? player->FindService<ActiveTarget>() : nullptr;
+    return target ? target->texture.get() : nullptr;
 }
 void RenderTexture::set_active(RenderTexture* texture) {
-    g_active = Ref<RenderTexture>(texture);
+    if (ActiveTarget* target = PerPlayer<ActiveTarget>()) target->texture = Ref<RenderTexture>(texture);
 }
 
 void Graphics::Blit(const Texture& source, RenderTexture& destination) {

@@ -23,7 +23,8 @@ class RenderTexture final : public Texture {
     void Release();
     bool IsCreated() const { return !pixels_.empty(); }
 
-    // The current render target; null for the screen. Reads as null once that texture is gone.
+    // The running Player's render target; null for the screen (and without a Player). Reads as null once
+    // that texture is gone.
     static RenderTexture* active();
     static void set_active(RenderTexture* texture);
 

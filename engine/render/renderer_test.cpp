@@ -57,7 +57,6 @@ class RendererTest : public ::testing::Test {
         player.Step(0.02f);
         renderer = GameObject::Create("soldier")->AddComponent<SkinnedMeshRenderer>();
     }
-    ~RendererTest() override { Shader::ClearGlobals(); }
     Player player;
     Renderer* renderer = nullptr;
 };
@@ -129,6 +128,7 @@ TEST(TextureTest, RejectsABufferOfTheWrongSizeAndKeepsItsPixels) {
 }
 
 TEST(TextureTest, BlitCopiesIntoARenderTexture) {
+    Player player;  // the render target belongs to the running game
     Texture2D source(2, 2, TextureFormat::RGBAFloat, false, true);
     source.SetPixel(1, 0, Color(0.25f, 8, 0, 1));
     RenderTexture target(4, 4, 0, RenderTextureFormat::ARGBFloat);
@@ -149,10 +149,14 @@ TEST(TextureTest, BlitCopiesIntoARenderTexture) {
 TEST(SystemInfoTest, HeadlessDeviceUnlessTold) {
     EXPECT_EQ(SystemInfo::graphicsDeviceName(), "Headless");
     EXPECT_EQ(SystemInfo::graphicsDeviceVendor(), "Tovarin");
-    SystemInfo::setGraphicsDeviceName("Tile GPU 9");
-    SystemInfo::setGraphicsDeviceVendor("Example Devices");
-    EXPECT_EQ(SystemInfo::graphicsDeviceName(), "Tile GPU 9");
-    SystemInfo::ResetGraphicsDevice();
+    {
+        Player player;
+        SystemInfo::setGraphicsDeviceName("Tile GPU 9");
+        SystemInfo::setGraphicsDeviceVendor("Example Devices");
+        EXPECT_EQ(SystemInfo::graphicsDeviceName(), "Tile GPU 9");
+        EXPECT_EQ(SystemInfo::graphicsDeviceVendor(), "Example Devices");
+    }
+    EXPECT_EQ(SystemInfo::graphicsDeviceName(), "Headless");
     EXPECT_EQ(SystemInfo::graphicsDeviceVendor(), "Tovarin");
 }
 

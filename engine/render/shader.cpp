@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/time/player.h"
+#include "engine/time/player_registry.h"
 
 namespace engine {
 
@@ -22,26 +22,10 @@ PropertyTable& Table() {
     return table;
 }
 
-class GlobalValues final : public ShaderValues {
-  public:
-    void Clear() { ClearValues(); }
+// The running Player's global values.
+struct GlobalValues {
+    ShaderValues values;
 };
-
-GlobalValues& TheGlobals() {
-    static GlobalValues globals;
-    return globals;
-}
-
-Player* g_hookedPlayer = nullptr;
-std::weak_ptr<int> g_token;
-
-void HookInto(Player* player) {
-    if (!player || (player == g_hookedPlayer && !g_token.expired())) return;
-    g_hookedPlayer = player;
-    auto token = std::make_shared<int>(0);
-    g_token = token;
-    player->AddShutdownHook([token] { Shader::ClearGlobals(); });
-}
 
 }  // namespace
 
@@ -63,13 +47,16 @@ std::string Shader::PropertyName(int id) {
     return t.names[id - 1];
 }
 
-ShaderValues& Shader::Globals() {
-    HookInto(Player::Current());
-    return TheGlobals();
+const ShaderValues& Shader::globals() {
+    static const ShaderValues none;
+    Player* player = Player::Current();
+    const GlobalValues* globals = player ? player->FindService<GlobalValues>() : nullptr;
+    return globals ? globals->values : none;
 }
 
-void Shader::ClearGlobals() {
-    TheGlobals().Clear();
+ShaderValues* Shader::Writable() {
+    GlobalValues* globals = PerPlayer<GlobalValues>();
+    return globals ? &globals->values : nullptr;
 }
 
 }  // namespace engine

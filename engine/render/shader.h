@@ -17,35 +17,47 @@ class Shader {
     // The name of an id handed out by PropertyToID; empty for any other number.
     static std::string PropertyName(int id);
 
-    // Values every material sees unless it or the renderer's block sets its own. Cleared when the
-    // Player shuts down.
-    static void SetGlobalFloat(std::string_view name, float value) { Globals().SetFloat(name, value); }
-    static void SetGlobalFloat(int id, float value) { Globals().SetFloat(id, value); }
-    static void SetGlobalVector(std::string_view name, Vector4 value) { Globals().SetVector(name, value); }
-    static void SetGlobalVector(int id, Vector4 value) { Globals().SetVector(id, value); }
-    static void SetGlobalColor(std::string_view name, Color value) { Globals().SetColor(name, value); }
-    static void SetGlobalColor(int id, Color value) { Globals().SetColor(id, value); }
+    // Values every material sees unless it or the renderer's block sets its own. They belong to the
+    // running Player: each Player starts with none, and without a Player nothing is kept.
+    static void SetGlobalFloat(std::string_view name, float value) {
+        if (ShaderValues* g = Writable()) g->SetFloat(name, value);
+    }
+    static void SetGlobalFloat(int id, float value) {
+        if (ShaderValues* g = Writable()) g->SetFloat(id, value);
+    }
+    static void SetGlobalVector(std::string_view name, Vector4 value) {
+        if (ShaderValues* g = Writable()) g->SetVector(name, value);
+    }
+    static void SetGlobalVector(int id, Vector4 value) {
+        if (ShaderValues* g = Writable()) g->SetVector(id, value);
+    }
+    static void SetGlobalColor(std::string_view name, Color value) {
+        if (ShaderValues* g = Writable()) g->SetColor(name, value);
+    }
+    static void SetGlobalColor(int id, Color value) {
+        if (ShaderValues* g = Writable()) g->SetColor(id, value);
+    }
     static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> value) {
-        Globals().SetTexture(name, std::move(value));
+        if (ShaderValues* g = Writable()) g->SetTexture(name, std::move(value));
     }
     static void SetGlobalTexture(int id, std::shared_ptr<Texture> value) {
-        Globals().SetTexture(id, std::move(value));
+        if (ShaderValues* g = Writable()) g->SetTexture(id, std::move(value));
     }
-    static float GetGlobalFloat(int id) { return Globals().GetFloat(id); }
-    static Vector4 GetGlobalVector(int id) { return Globals().GetVector(id); }
-    static Color GetGlobalColor(int id) { return Globals().GetColor(id); }
-    static std::shared_ptr<Texture> GetGlobalTexture(int id) { return Globals().GetTexture(id); }
-    static float GetGlobalFloat(std::string_view name) { return Globals().GetFloat(name); }
-    static Vector4 GetGlobalVector(std::string_view name) { return Globals().GetVector(name); }
+    static float GetGlobalFloat(int id) { return globals().GetFloat(id); }
+    static Vector4 GetGlobalVector(int id) { return globals().GetVector(id); }
+    static Color GetGlobalColor(int id) { return globals().GetColor(id); }
+    static std::shared_ptr<Texture> GetGlobalTexture(int id) { return globals().GetTexture(id); }
+    static float GetGlobalFloat(std::string_view name) { return globals().GetFloat(name); }
+    static Vector4 GetGlobalVector(std::string_view name) { return globals().GetVector(name); }
     static std::shared_ptr<Texture> GetGlobalTexture(std::string_view name) {
-        return Globals().GetTexture(name);
+        return globals().GetTexture(name);
     }
 
-    static const ShaderValues& globals() { return Globals(); }
-    static void ClearGlobals();
+    static const ShaderValues& globals();
 
   private:
-    static ShaderValues& Globals();
+    // The running Player's table; null without a Player.
+    static ShaderValues* Writable();
 };
 
 }  // namespace engine

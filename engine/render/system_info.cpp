@@ -1,36 +1,35 @@
 #include "engine/render/system_info.h"
 
+#include "engine/time/player_registry.h"
+
 namespace engine {
 
 namespace {
-const char* const kDefaultName = "Headless";
-const char* const kDefaultVendor = "Tovarin";
+// What the running Player's device says it is.
+struct Device {
+    std::string name = "Headless";
+    std::string vendor = "Tovarin";
+};
 
-std::string& Name() {
-    static std::string name = kDefaultName;
-    return name;
-}
-std::string& Vendor() {
-    static std::string vendor = kDefaultVendor;
-    return vendor;
+const Device& Read() {
+    static const Device headless;
+    Player* player = Player::Current();
+    const Device* device = player ? player->FindService<Device>() : nullptr;
+    return device ? *device : headless;
 }
 }  // namespace
 
 const std::string& SystemInfo::graphicsDeviceName() {
-    return Name();
+    return Read().name;
 }
 const std::string& SystemInfo::graphicsDeviceVendor() {
-    return Vendor();
+    return Read().vendor;
 }
 void SystemInfo::setGraphicsDeviceName(std::string name) {
-    Name() = std::move(name);
+    if (Device* device = PerPlayer<Device>()) device->name = std::move(name);
 }
 void SystemInfo::setGraphicsDeviceVendor(std::string vendor) {
-    Vendor() = std::move(vendor);
-}
-void SystemInfo::ResetGraphicsDevice() {
-    Name() = kDefaultName;
-    Vendor() = kDefaultVendor;
+    if (Device* device = PerPlayer<Device>()) device->vendor = std::move(vendor);
 }
 
 }  // namespace engine

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/json/json_record.h"
 #include "engine/storage/persistent_files.h"
+#include "engine/time/player.h"
 
 namespace engine {
 
@@ -22,10 +24,10 @@ SettingsStore*& InstalledStore() {
     return store;
 }
 
-SettingsStore& FallbackStore() {
-    static SettingsStore store;
-    return store;
-}
+// The running Player's store while the app has installed none.
+struct InMemorySettings {
+    SettingsStore store;
+};
 
 }  // namespace
 
@@ -192,8 +194,10 @@ bool SettingsStore::Save() {
 }
 
 SettingsStore& SettingsStore::Current() {
-    SettingsStore* store = InstalledStore();
-    return store ? *store : FallbackStore();
+    if (SettingsStore* store = InstalledStore()) return *store;
+    Player* player = Player::Current();
+    if (!player) throw std::logic_error("no settings store: none is installed and no Player runs");
+    return player->Service<InMemorySettings>().store;
 }
 
 void SettingsStore::SetCurrent(SettingsStore* store) {

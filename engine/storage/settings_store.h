@@ -42,8 +42,9 @@ class SettingsStore {
     const std::string& path() const { return path_; }  // empty for an in-memory store
     bool dirty() const { return dirty_; }
 
-    // The process-wide store that game code uses. Until the app installs its file store this is an
-    // in-memory one. SetCurrent(nullptr) restores that; the caller keeps ownership of what it installs.
+    // The store that game code uses: the one the app installed (its file store; the caller keeps
+    // ownership), else an in-memory one of the running Player, which a new Player starts empty. Throws
+    // std::logic_error when neither is there. SetCurrent(nullptr) goes back to the in-memory one.
     static SettingsStore& Current();
     static void SetCurrent(SettingsStore* store);
 

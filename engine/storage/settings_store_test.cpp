@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/storage/persistent_files.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/time/player.h"
 
 namespace engine {
 namespace {
@@ -111,6 +114,8 @@ TEST_F(SettingsStoreTest, FailedWriteIsRetriedBySave) {
 }
 
 TEST_F(SettingsStoreTest, CurrentStoreDefaultsToMemoryAndCanBeReplaced) {
+    EXPECT_THROW(SettingsStore::Current(), std::logic_error) << "no store installed, no game";
+    auto player = std::make_unique<Player>();
     SettingsStore& fallback = SettingsStore::Current();
     EXPECT_TRUE(fallback.path().empty());
     PersistentData::SetDataPath(folder + "/data");
@@ -126,6 +131,10 @@ TEST_F(SettingsStoreTest, CurrentStoreDefaultsToMemoryAndCanBeReplaced) {
     EXPECT_EQ(&SettingsStore::Current(), &fallback);
     EXPECT_FALSE(fallback.HasKey("k"));
     EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("k"), 9);
+    fallback.SetInt("k", 1);
+    player.reset();
+    player = std::make_unique<Player>();
+    EXPECT_FALSE(SettingsStore::Current().HasKey("k")) << "a new game starts with empty settings";
     PersistentData::SetDataPath("");
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/jobs/jobs.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -31,7 +32,8 @@ size_t detail::NextServiceIndex() {
     return next++;
 }
 
-Player::Player(PlayerOptions options) : options_(options), scenes_(options.framesToLoadScene) {
+Player::Player(PlayerOptions options)
+    : options_(options), scenes_(options.framesToLoadScene), jobExecutor_(options.jobExecutor) {
     if (g_current) throw std::logic_error("only one Player may run at a time");
     g_current = this;
     clock_.fixedDeltaTime = options.fixedDeltaTime;
@@ -41,11 +43,13 @@ Player::Player(PlayerOptions options) : options_(options), scenes_(options.frame
 Player::~Player() {
     Quit();
     shuttingDown_ = true;
-    for (auto& hook : shutdownHooks_) Guarded(hook);
+    // No worker may still run a job once the objects around it are freed.
+    Jobs::CompleteAll();
     routines_.StopEverything();
     scenes_.DestroyAll();
     routines_.StopEverything();
     hooks_.clear();
+    freeingServices_ = true;
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
     services_.clear();
     g_current = nullptr;
@@ -70,8 +74,6 @@ void Player::RemoveHook(int id) {
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; }),
                  hooks_.end());
 }
-
-void Player::AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
 
 void Player::RunHooks(FramePhase phase) {
     auto snapshot = hooks_;

@@ -3,11 +3,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/jobs/job_executor.h"
 #include "engine/routines/routine_scheduler.h"
 
 namespace engine {
@@ -31,6 +33,8 @@ struct PlayerOptions {
     float maximumDeltaTime = 1.0f / 3.0f;
     int maxFixedStepsPerFrame = 8;
     int framesToLoadScene = 2;
+    // Tests keep the serial executor; the game runs its jobs on worker threads.
+    JobExecutor jobExecutor = JobExecutor::Serial;
 };
 
 // The frame loop. One Player exists at a time; tests own one and step it with a fixed delta.
@@ -62,16 +66,20 @@ public:
     // A platform system run at a fixed point of every frame. Returns an id for RemoveHook.
     int AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(int id);
-    // Called when the Player shuts down, before objects are freed (platform singletons reset here).
-    void AddShutdownHook(std::function<void()> hook);
+
+    // Where this game's jobs run. Change it through Jobs::SetExecutor, which completes running jobs first.
+    JobExecutor jobExecutor() const { return jobExecutor_; }
+    void SetJobExecutor(JobExecutor executor) { jobExecutor_ = executor; }
 
     // A platform system or a piece of game state that lives exactly as long as this Player: made on
     // first use (constructed with the Player where T takes one, so it can add its hooks; else
-    // default-constructed) and freed, newest first, after the Player's objects are gone.
+    // default-constructed) and freed, newest first, after the Player's objects are gone. Freeing one
+    // must not make another: asking for a service that is not there yet then throws std::logic_error.
     template <class T>
     T& Service() {
         const size_t index = detail::ServiceIndex<T>();
         if (index < services_.size() && services_[index]) return *static_cast<T*>(services_[index].get());
+        if (freeingServices_) throw std::logic_error("no service can be made while the Player frees them");
         std::shared_ptr<void> made;
         if constexpr (std::is_constructible_v<T, Player&>)
             made = std::make_shared<T>(*this);
@@ -154,15 +162,16 @@ private:
         std::function<void()> run;
     };
     std::vector<Hook> hooks_;
-    std::vector<std::function<void()>> shutdownHooks_;
     // Indexed by detail::ServiceIndex; serviceOrder_ keeps the order they were made in.
     std::vector<std::shared_ptr<void>> services_;
     std::vector<size_t> serviceOrder_;
+    JobExecutor jobExecutor_;
     int nextHookId_ = 1;
     double fixedAccumulator_ = 0;
     bool quit_ = false;
     bool inFrame_ = false;
     bool shuttingDown_ = false;
+    bool freeingServices_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/time/player.h"
 
@@ -40,6 +42,35 @@ private:
     struct Slot {
         Ref<T> instance;
     };
+};
+
+// The running Player's objects of one kind that a platform system keeps track of (its canvases, its
+// enabled cameras, ...). Empty without a Player; a new Player starts with none.
+template <class T>
+class PlayerList {
+  public:
+    static const std::vector<T*>& Items() {
+        static const std::vector<T*> none;
+        const Slot* slot = Find();
+        return slot ? slot->items : none;
+    }
+    // The list to add to; null without a Player.
+    static std::vector<T*>* Writable() {
+        Slot* slot = PerPlayer<Slot>();
+        return slot ? &slot->items : nullptr;
+    }
+    static void Erase(const T* item) {
+        if (Slot* slot = Find()) std::erase(slot->items, item);
+    }
+
+  private:
+    struct Slot {
+        std::vector<T*> items;
+    };
+    static Slot* Find() {
+        Player* player = Player::Current();
+        return player ? player->FindService<Slot>() : nullptr;
+    }
 };
 
 }  // namespace engine

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/physics/physics_world.h"
 #include "engine/time/player.h"
 
 namespace engine {
 
 namespace {
-Physics::WorldStepper g_worldStepper = nullptr;
-
 Player::Clock* C() {
     Player* p = Player::Current();
     return p ? &p->clock() : nullptr;
@@ -42,9 +41,8 @@ void Physics::Simulate(float step) {
     C()->simulatedTime += step;
     C()->simulateCount += 1;
     C()->lastSimulateStep = step;
-    if (g_worldStepper) g_worldStepper(step);
+    PhysicsWorld::Step(step);
 }
-void Physics::SetWorldStepper(WorldStepper stepper) { g_worldStepper = stepper; }
 double Physics::simulatedTime() { return C() ? C()->simulatedTime : 0.0; }
 long Physics::simulateCount() { return C() ? C()->simulateCount : 0; }
 float Physics::lastStep() { return C() ? C()->lastSimulateStep : 0.0f; }

@@ -20,15 +20,13 @@ struct Time {
     static bool inFixedTimeStep();
 };
 
-// The manual physics step. The physics world registers its stepper; FixedUpdate steps it automatically
-// unless autoSimulation is off. The ray queries (Raycast, RaycastAll, ...) come from PhysicsQueries.
+// The manual physics step. FixedUpdate steps the physics world automatically unless autoSimulation is
+// off. The ray queries (Raycast, RaycastAll, ...) come from PhysicsQueries.
 struct Physics : PhysicsQueries {
     static bool autoSimulation();
     static void setAutoSimulation(bool value);
+    // Counts the step, then the physics world takes it.
     static void Simulate(float step);
-    // Run by every Simulate after the totals are counted (set once by the physics world).
-    using WorldStepper = void (*)(float step);
-    static void SetWorldStepper(WorldStepper stepper);
     // Totals of the steps taken since the Player started, for tools and tests.
     static double simulatedTime();
     static long simulateCount();

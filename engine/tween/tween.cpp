@@ -166,16 +166,30 @@ bool Involves(const TweenCore& c, InstanceId id) {
     return false;
 }
 
-// Steps the top-level tweens from the Player's AfterUpdate hook.
-class TweenManager {
+// The running Player's tweens, stepped from its AfterUpdate hook. Made with the Player's first tween; a
+// tween left running when the Player goes is killed then, so its handles read as over.
+class TweenSystem {
   public:
-    static TweenManager& Get() {
-        static TweenManager manager;
-        return manager;
+    explicit TweenSystem(Player& player) {
+        player.AddHook(FramePhase::AfterUpdate, [this] { Step(); });
+    }
+    ~TweenSystem() { KillEverything(); }
+    TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
+
+    // The running Player's system; one is made with the first tween.
+    static TweenSystem& ForNewTween() {
+        Player* current = Player::Current();
+        if (!current) throw std::logic_error("tweens need a running Player");
+        return current->Service<TweenSystem>();
+    }
+    // Null while the running Player has made no tween, and without a Player.
+    static TweenSystem* Find() {
+        Player* current = Player::Current();
+        return current ? current->FindService<TweenSystem>() : nullptr;
     }
 
     void Add(std::shared_ptr<TweenCore> core) {
-        InstallHook();
         core->createdFrame = Time::frameCount();
         tweens_.push_back(std::move(core));
     }
@@ -197,19 +211,6 @@ class TweenManager {
     }
 
   private:
-    void InstallHook() {
-        Player* current = Player::Current();
-        if (!current) throw std::logic_error("tweens need a running Player");
-        // The token lives in the hook, so it expires with the Player that holds the hook.
-        if (current == player_ && !token_.expired()) return;
-        tweens_.clear();  // left over from an earlier Player
-        player_ = current;
-        auto token = std::make_shared<int>(0);
-        token_ = token;
-        current->AddHook(FramePhase::AfterUpdate, [this, token] { Step(); });
-        current->AddShutdownHook([this] { KillEverything(); });
-    }
-
     void Step() {
         long frame = Time::frameCount();
         // Tweens made by callbacks are appended and wait for the next frame.
@@ -235,10 +236,14 @@ class TweenManager {
                       tweens_.end());
     }
 
-    Player* player_ = nullptr;
-    std::weak_ptr<int> token_;
     std::vector<std::shared_ptr<TweenCore>> tweens_;
 };
+
+// The running Player's active top-level tweens (none without a Player).
+std::vector<std::shared_ptr<TweenCore>> ActiveTweens() {
+    TweenSystem* system = TweenSystem::Find();
+    return system ? system->Active() : std::vector<std::shared_ptr<TweenCore>>{};
+}
 
 void Guarded(TweenCore& c, void (*action)(TweenCore&)) {
     try {
@@ -394,7 +399,7 @@ Tween Tweens::Create(const Object* target, std::function<void()> readStart, std:
         core->targetLife = target->life();
         core->targetId = target->GetInstanceID();
     }
-    TweenManager::Get().Add(core);
+    TweenSystem::ForNewTween().Add(core);
     return Tween(core);
 }
 
@@ -406,7 +411,7 @@ Sequence Tweens::CreateSequence(const Object* target) {
         core->targetLife = target->life();
         core->targetId = target->GetInstanceID();
     }
-    TweenManager::Get().Add(core);
+    TweenSystem::ForNewTween().Add(core);
     return Sequence(core);
 }
 
@@ -415,7 +420,7 @@ bool Tweens::IsTweening(const Object* target) {
 }
 
 bool Tweens::IsTweening(InstanceId targetId) {
-    for (const auto& c : TweenManager::Get().Active())
+    for (const auto& c : ActiveTweens())
         if (Involves(*c, targetId)) return true;
     return false;
 }
@@ -426,7 +431,7 @@ int Tweens::KillAll(const Object* target, bool complete) {
 
 int Tweens::KillAll(InstanceId targetId, bool complete) {
     int count = 0;
-    for (const auto& c : TweenManager::Get().Active()) {
+    for (const auto& c : ActiveTweens()) {
         if (!Involves(*c, targetId)) continue;
         ++count;
         if (complete)
@@ -438,11 +443,12 @@ int Tweens::KillAll(InstanceId targetId, bool complete) {
 }
 
 int Tweens::KillAll() {
-    return TweenManager::Get().KillEverything();
+    TweenSystem* system = TweenSystem::Find();
+    return system ? system->KillEverything() : 0;
 }
 
 int Tweens::ActiveCount() {
-    return static_cast<int>(TweenManager::Get().Active().size());
+    return static_cast<int>(ActiveTweens().size());
 }
 
 }  // namespace engine

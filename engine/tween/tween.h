@@ -28,7 +28,8 @@ namespace engine {
 // setter calls, no callbacks. An exception from a getter, setter or callback is logged and kills that
 // tween only.
 //
-// Handles are cheap copies; calls on a finished or empty handle do nothing.
+// Tweens belong to the running Player: a new Player starts with none, and those still running when it
+// shuts down are killed. Handles are cheap copies; calls on a finished or empty handle do nothing.
 
 enum class LoopType { Restart, Yoyo };
 

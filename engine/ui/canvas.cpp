@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/time/player_registry.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
@@ -9,22 +10,15 @@
 
 namespace engine {
 
-namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> list;
-    return list;
-}
-}  // namespace
-
 Canvas::Canvas() {
-    Registry().push_back(this);
+    if (std::vector<Canvas*>* all = PlayerList<Canvas>::Writable()) all->push_back(this);
 }
 Canvas::~Canvas() {
-    std::erase(Registry(), this);
+    PlayerList<Canvas>::Erase(this);
 }
 
 const std::vector<Canvas*>& Canvas::All() {
-    return Registry();
+    return PlayerList<Canvas>::Items();
 }
 
 RectTransform* Canvas::rectTransform() {
@@ -71,7 +65,7 @@ void Canvas::set_scaleFactor(float value) {
 void Canvas::ForceUpdateCanvases() {
     for (CanvasScaler* s : std::vector<CanvasScaler*>(CanvasScaler::All()))
         if (IsAlive(s) && s->isActiveAndEnabled()) s->Handle();
-    for (Canvas* c : std::vector<Canvas*>(Registry()))
+    for (Canvas* c : std::vector<Canvas*>(All()))
         if (IsAlive(c) && c->isRootCanvas()) c->rectTransform()->ForceUpdateRectTransforms();
     LayoutRebuilder::RebuildAll();
 }

@@ -5,27 +5,24 @@
 
 #include "engine/input/screen.h"
 #include "engine/math/mathf.h"
+#include "engine/time/player_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_frame.h"
 
 namespace engine {
 
 namespace {
-std::vector<CanvasScaler*>& Registry() {
-    static std::vector<CanvasScaler*> list;
-    return list;
-}
 constexpr float kMinReference = 0.00001f;
 }  // namespace
 
 CanvasScaler::CanvasScaler() {
-    Registry().push_back(this);
+    if (std::vector<CanvasScaler*>* all = PlayerList<CanvasScaler>::Writable()) all->push_back(this);
 }
 CanvasScaler::~CanvasScaler() {
-    std::erase(Registry(), this);
+    PlayerList<CanvasScaler>::Erase(this);
 }
 const std::vector<CanvasScaler*>& CanvasScaler::All() {
-    return Registry();
+    return PlayerList<CanvasScaler>::Items();
 }
 
 void CanvasScaler::OnEnable() {

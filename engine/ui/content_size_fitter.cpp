@@ -2,27 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/time/player_registry.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_frame.h"
 
 namespace engine {
 
-namespace {
-std::vector<ContentSizeFitter*>& Registry() {
-    static std::vector<ContentSizeFitter*> list;
-    return list;
-}
-}  // namespace
-
 ContentSizeFitter::ContentSizeFitter() {
-    Registry().push_back(this);
+    if (std::vector<ContentSizeFitter*>* all = PlayerList<ContentSizeFitter>::Writable())
+        all->push_back(this);
 }
 ContentSizeFitter::~ContentSizeFitter() {
-    std::erase(Registry(), this);
+    PlayerList<ContentSizeFitter>::Erase(this);
 }
 const std::vector<ContentSizeFitter*>& ContentSizeFitter::All() {
-    return Registry();
+    return PlayerList<ContentSizeFitter>::Items();
 }
 
 void ContentSizeFitter::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/time/player_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -10,10 +11,6 @@
 namespace engine {
 
 namespace {
-std::vector<GraphicRaycaster*>& Registry() {
-    static std::vector<GraphicRaycaster*> list;
-    return list;
-}
 
 struct Walk {
     GraphicRaycaster* self;
@@ -48,13 +45,13 @@ struct Walk {
 }  // namespace
 
 GraphicRaycaster::GraphicRaycaster() {
-    Registry().push_back(this);
+    if (std::vector<GraphicRaycaster*>* all = PlayerList<GraphicRaycaster>::Writable()) all->push_back(this);
 }
 GraphicRaycaster::~GraphicRaycaster() {
-    std::erase(Registry(), this);
+    PlayerList<GraphicRaycaster>::Erase(this);
 }
 const std::vector<GraphicRaycaster*>& GraphicRaycaster::All() {
-    return Registry();
+    return PlayerList<GraphicRaycaster>::Items();
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {

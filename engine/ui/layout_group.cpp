@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/time/player_registry.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
@@ -12,23 +13,16 @@
 
 namespace engine {
 
-namespace {
-std::vector<LayoutGroup*>& Registry() {
-    static std::vector<LayoutGroup*> list;
-    return list;
-}
-}  // namespace
-
 // ---- LayoutGroup ----
 
 LayoutGroup::LayoutGroup() {
-    Registry().push_back(this);
+    if (std::vector<LayoutGroup*>* all = PlayerList<LayoutGroup>::Writable()) all->push_back(this);
 }
 LayoutGroup::~LayoutGroup() {
-    std::erase(Registry(), this);
+    PlayerList<LayoutGroup>::Erase(this);
 }
 const std::vector<LayoutGroup*>& LayoutGroup::All() {
-    return Registry();
+    return PlayerList<LayoutGroup>::Items();
 }
 
 void LayoutGroup::OnEnable() {

@@ -6,15 +6,14 @@
 namespace engine {
 
 namespace {
-Player* g_installedOn = nullptr;
-}
+// The pass, hooked into a Player once.
+struct UIFramePass {
+    explicit UIFramePass(Player& player) { player.AddHook(FramePhase::AfterLateUpdate, &UIFrame::Run); }
+};
+}  // namespace
 
 void UIFrame::Install() {
-    Player* p = Player::Current();
-    if (!p || p == g_installedOn) return;
-    g_installedOn = p;
-    p->AddHook(FramePhase::AfterLateUpdate, &UIFrame::Run);
-    p->AddShutdownHook([] { g_installedOn = nullptr; });
+    if (Player* p = Player::Current()) p->Service<UIFramePass>();
 }
 
 void UIFrame::Run() {

@@ -31,7 +31,6 @@ class ScreenFixture : public ::testing::Test {
     static constexpr float dt = 0.02f;
 
     ScreenFixture() {
-        engine::Screen::Reset();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
         root = engine::GameObject::Create("Canvas");
