@@ -64,8 +64,8 @@ void FullBattle(benchmark::State& state, engine::JobExecutor executor) {
     engine::ManualStopwatchClock clock;
     engine::ScopedStopwatchClock clockScope{clock};
     for (auto _ : state) {
-        engine::Random::SeedGameplay(42);
         BattleSandbox sandbox(content.army, content.animations, executor);
+        engine::Random::SeedGameplay(42);
         BattleRunner runner(sandbox.player(), sandbox.battlefield(), {kFrame, kGameSecondsCap});
         std::vector<Squad> squads = FullField(sandbox);
         runner.Fill(squads, squads);

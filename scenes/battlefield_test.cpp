@@ -36,12 +36,6 @@ namespace {
 constexpr float kSceneFrame = 1.0f / 30.0f;
 constexpr int kCells = 49;
 
-// Puts the gameplay stream back as it was, so other tests draw what they would have drawn.
-struct GameplayRandomScope {
-    engine::Random::State saved = engine::Random::Gameplay().state();
-    ~GameplayRandomScope() { engine::Random::Gameplay().SetState(saved); }
-};
-
 class BattlefieldTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -268,8 +262,8 @@ TEST_F(BattlefieldTest, TheRunnerStopsAtTheCapOrWhenNoWarCanStart) {
 // A mixed battle of four squads a side; the player's are a level up, so the player must win.
 BattleOutcome PlayMixedBattle(const ArmyContent& army, const AnimationContent& animations,
                               engine::JobExecutor executor) {
-    engine::Random::SeedGameplay(20240611);
     BattleSandbox sandbox(army, animations, executor);
+    engine::Random::SeedGameplay(20240611);
     auto squads = [&](int level) {
         std::vector<Squad> field(kCells);
         field[2] = sandbox.MakeSquad("Swordsman", level);
@@ -283,7 +277,6 @@ BattleOutcome PlayMixedBattle(const ArmyContent& army, const AnimationContent& a
 }
 
 TEST_F(BattlefieldTest, TheSameBattlePlaysOutBitForBitOnEitherExecutor) {
-    GameplayRandomScope randomScope;
     engine::CapturingLogSink sink;
     BattleOutcome first = PlayMixedBattle(*army, *animations, engine::JobExecutor::Serial);
     ASSERT_TRUE(first.ended) << "no winner after " << first.gameSeconds << " s";

@@ -23,12 +23,6 @@ constexpr int kFrameCap = 60 * 30;  // one minute of game time
 constexpr int kSquadSize = 3;
 constexpr std::uint64_t kSeed = 1234;
 
-// Puts the gameplay stream back as it was, so other tests draw what they would have drawn.
-struct GameplayRandomScope {
-    engine::Random::State saved = engine::Random::Gameplay().state();
-    ~GameplayRandomScope() { engine::Random::Gameplay().SetState(saved); }
-};
-
 struct Outcome {
     bool ended = false;
     bool playerWon = false;
@@ -39,11 +33,11 @@ struct Outcome {
 // Two squads of three swordsmen, 8 m apart, walk at each other and fight until one side is gone. The
 // player's side has more health, so it must win.
 Outcome RunScene() {
-    engine::Random::SeedGameplay(kSeed);
     // A clock that never moves: the navigation budget is never spent, so every frame sends every unit.
     engine::ManualStopwatchClock clock;
     engine::ScopedStopwatchClock clockScope{clock};
     CombatWorld world;
+    engine::Random::SeedGameplay(kSeed);
     RegisterBattleAttackTypes();
     UnitFramework::PassiveSystem::InitializeOnLoad();
     UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
@@ -133,7 +127,6 @@ Outcome RunScene() {
 }
 
 TEST(TwoSquadsFightTest, EndsWithTheStrongerSideWinningTheSameWayEveryRun) {
-    GameplayRandomScope randomScope;
     Outcome first = RunScene();
     ASSERT_TRUE(first.ended) << "no side was gone after " << kFrameCap << " frames";
     EXPECT_TRUE(first.playerWon);

@@ -32,10 +32,9 @@ constexpr std::uint64_t kSeed = 77;
 class MovingCoinParticleTest : public ::testing::Test {
   protected:
     MovingCoinParticleTest() {
-        Reset();
         LifetimeManagement::RegisterLifetimeTypes();
-        engine::Random::SeedCosmetic(kSeed);
         player = std::make_unique<engine::Player>();
+        engine::Random::SeedCosmetic(kSeed);
 
         engine::GameObject* audio = engine::GameObject::Create("Audio");
         audio->SetActive(false);
@@ -58,14 +57,7 @@ class MovingCoinParticleTest : public ::testing::Test {
         Step(1, 0.125f);
         engine::AudioOutput::Clear();
     }
-    ~MovingCoinParticleTest() override {
-        player.reset();
-        Reset();
-        engine::Random::SeedCosmetic(engine::Random::kDefaultCosmeticSeed);
-    }
-    static void Reset() {
-        engine::AudioOutput::Clear();
-    }
+    ~MovingCoinParticleTest() override { player.reset(); }
 
     MovingCoinParticle* Launch(engine::Vector3 from, engine::Vector3 to, engine::Vector3 velocity = {}) {
         auto* coin = LifetimePool::GetInstance<MovingCoinParticle>(coinTemplate, &screen->transform());

@@ -1,6 +1,9 @@
 #include "engine/math/random.h"
 
 #include <cmath>
+#include <stdexcept>
+
+#include "engine/time/player.h"
 
 namespace engine {
 
@@ -112,14 +115,28 @@ void Random::SetState(const State& state) {
     state_ = state == State{} ? StateFromSeed(0) : state;
 }
 
+namespace {
+
+// Each game draws from streams of its own, starting from the default seeds.
+struct Streams {
+    Random gameplay{Random::kDefaultGameplaySeed};
+    Random cosmetic{Random::kDefaultCosmeticSeed};
+};
+
+Streams& CurrentStreams() {
+    Player* player = Player::Current();
+    if (!player) throw std::logic_error("the random streams belong to a game, and no Player runs");
+    return player->Service<Streams>();
+}
+
+}  // namespace
+
 Random& Random::Gameplay() {
-    static Random gameplay(kDefaultGameplaySeed);
-    return gameplay;
+    return CurrentStreams().gameplay;
 }
 
 Random& Random::Cosmetic() {
-    static Random cosmetic(kDefaultCosmeticSeed);
-    return cosmetic;
+    return CurrentStreams().cosmetic;
 }
 
 void Random::SeedGameplay(std::uint64_t seed) {

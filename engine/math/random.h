@@ -53,6 +53,8 @@ class Random {
     // The top 24 bits of a draw mapped evenly onto [0, 1]: 0 gives 0, 0xFFFFFFFF gives exactly 1.
     static float UnitFloat(std::uint32_t bits) { return static_cast<float>(bits >> 8) / 16777215.0f; }
 
+    // The current game's streams (each Player starts with the default seeds); throws std::logic_error
+    // when no Player runs.
     static Random& Gameplay();
     static Random& Cosmetic();
     static void SeedGameplay(std::uint64_t seed);

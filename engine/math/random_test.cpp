@@ -5,6 +5,9 @@
 #include <array>
 #include <limits>
 #include <set>
+#include <stdexcept>
+
+#include "engine/time/player.h"
 
 namespace engine {
 namespace {
@@ -78,18 +81,19 @@ TEST(RandomTest, RangesStayInBounds) {
     EXPECT_EQ(r.Range(-3, -2), -3);
 }
 
-TEST(RandomTest, GameplayAndCosmeticStreamsAreSeparate) {
-    Random::State gameplay = Random::Gameplay().state();
-    Random::State cosmetic = Random::Cosmetic().state();
-
-    Random::SeedGameplay(42);
-    Random::SeedCosmetic(42);
-    std::uint32_t expected = Random(42).NextUInt();
-    for (int i = 0; i < 10; ++i) Random::Cosmetic().NextUInt();  // effects draw more...
-    EXPECT_EQ(Random::Gameplay().NextUInt(), expected);          // ...without moving the battle stream
-
-    Random::Gameplay().SetState(gameplay);
-    Random::Cosmetic().SetState(cosmetic);
+TEST(RandomTest, GameplayAndCosmeticStreamsAreSeparateAndBelongToTheirGame) {
+    EXPECT_THROW(Random::Gameplay(), std::logic_error);
+    {
+        Player game;
+        Random::SeedGameplay(42);
+        Random::SeedCosmetic(42);
+        std::uint32_t expected = Random(42).NextUInt();
+        for (int i = 0; i < 10; ++i) Random::Cosmetic().NextUInt();  // effects draw more...
+        EXPECT_EQ(Random::Gameplay().NextUInt(), expected);          // ...without moving the battle stream
+    }
+    Player next;  // a new game starts from the default seeds
+    EXPECT_EQ(Random::Gameplay().NextUInt(), Random(Random::kDefaultGameplaySeed).NextUInt());
+    EXPECT_EQ(Random::Cosmetic().NextUInt(), Random(Random::kDefaultCosmeticSeed).NextUInt());
 }
 
 }  // namespace

@@ -47,12 +47,11 @@ class AudioFixture : public ::testing::Test {
         engine::PersistentData::SetDataPath(folder);
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterAudioLifetimeTypes();
-        engine::Random::SeedCosmetic(kSeed);
         player = std::make_unique<engine::Player>();
+        engine::Random::SeedCosmetic(kSeed);
     }
     ~AudioFixture() override {
         player.reset();
-        engine::Random::SeedCosmetic(engine::Random::kDefaultCosmeticSeed);
         engine::PersistentData::SetDataPath("");
     }
 
