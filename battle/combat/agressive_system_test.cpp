@@ -33,8 +33,8 @@ class AgressiveSystemTest : public BattleWorldTest {
 
     // A character with an attack on a child object; registers on the next frame.
     StandInAttack* MakeAttacker(Vector3 position, const CharactersGroupPtr& side,
-                               std::vector<CharactersGroupPtr> targets,
-                               const std::string& name = "attacker") {
+                                std::vector<CharactersGroupPtr> targets,
+                                const std::string& name = "attacker") {
         engine::GameObject* object = engine::GameObject::Create(name);
         object->SetActive(false);
         object->transform().set_position(position);
@@ -47,7 +47,7 @@ class AgressiveSystemTest : public BattleWorldTest {
         return attack;
     }
     StandInAttack* SpawnAttacker(Vector3 position, const CharactersGroupPtr& side,
-                                std::vector<CharactersGroupPtr> targets) {
+                                 std::vector<CharactersGroupPtr> targets) {
         StandInAttack* attack = MakeAttacker(position, side, std::move(targets));
         player.Step(kFrame);
         return attack;

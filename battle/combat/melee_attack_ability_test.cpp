@@ -41,7 +41,12 @@ class MeleeAttackTest : public ::testing::Test {
         attack.damage = setup.damage;
         attack.attackAnimation = strikeType;
         attack.agressableCharacters = {world.enemySide};
-        return SoldierBuilder("Swordsman").Speed(4).Health().Model({world.idle, strike}).Attack(attack).Build();
+        return SoldierBuilder("Swordsman")
+            .Speed(4)
+            .Health()
+            .Model({world.idle, strike})
+            .Attack(attack)
+            .Build();
     }
 
     static MeleeAttackAbility* AttackOf(Character* unit) { return unit->GetAbility<MeleeAttackAbility>(); }
