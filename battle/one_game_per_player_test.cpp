@@ -22,6 +22,7 @@
 #include "battle/flow/war_manager.h"
 #include "battle/styles/game_styles_manager.h"
 #include "battle/styles/register_battle_styles_types.h"
+#include "battle/testing/recording_drag_handler.h"
 #include "battle/world/character_system.h"
 #include "battle/world/register_battle_world_types.h"
 #include "engine/core/event.h"
@@ -60,18 +61,10 @@ T* Make(const char* name) {
     return engine::GameObject::Create(name)->AddComponent<T>();
 }
 
-// Not an engine object: only the end of its game can make the cells forget it.
-class LastingDragHandler final : public IArmyCellDragHandler {
-  public:
-    bool BeginCellDrag(ArmyCell&, const Squad&) override { return true; }
-    void CellDrag(ArmyCell&) override {}
-    void EndCellDrag(ArmyCell&) override {}
-};
-
 TEST(OneGamePerPlayer, WhatAGameLeavesBehindIsGoneInTheNextGame) {
     // These outlive both games.
     engine::Event<GameState> states;
-    LastingDragHandler dragHandler;
+    RecordingDragHandler dragHandler;  // not an engine object: only the end of its game can drop it
     int styleChanges = 0;
     auto emptyType = std::make_shared<SquadInfo>("Empty");
     emptyType->squadLevels = {SquadInfo::SquadBuild{}};

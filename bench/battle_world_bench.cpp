@@ -6,8 +6,9 @@
 #include "battle/combat/agressive_system.h"
 #include "battle/combat/area_damage_system.h"
 #include "battle/combat/health_ability.h"
-#include "battle/combat/i_agressive_ability.h"
 #include "battle/combat/register_battle_combat_types.h"
+#include "battle/testing/register_battle_testing_types.h"
+#include "battle/testing/stand_in_attack.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "battle/world/register_battle_world_types.h"
@@ -18,25 +19,11 @@
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "frameworks/time/time_manager.h"
-#include "frameworks/units/ability.h"
-#include "frameworks/units/register_unit_framework_types.h"
 
 namespace {
 
 using namespace Tovarin;
 using engine::Vector3;
-
-class BenchAttacker : public UnitFramework::Ability<Character>, public virtual IAgressiveAbility {
-  public:
-    const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return sides; }
-    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { sides = std::move(groups); }
-    Character* AgroTarget() const override { return target.get(); }
-    void SetAgroTarget(Character* value) override { target = value; }
-    bool NeedsTarget() const override { return true; }
-
-    std::vector<CharactersGroupPtr> sides;
-    engine::Ref<Character> target;
-};
 
 // Two full fields: 49 squads of 9 per side, squads on a 7 x 7 grid, soldiers on a 3 x 3 grid.
 constexpr int kSquadsPerSide = 49;
@@ -55,8 +42,7 @@ struct BattleWorld {
         : player(engine::PlayerOptions{.jobExecutor = executor}) {
         RegisterBattleWorldTypes();
         RegisterBattleCombatTypes();
-        UnitFramework::RegisterAbilityType<BenchAttacker, UnitFramework::Ability<Character>,
-                                           IAgressiveAbility>();
+        RegisterBattleTestingTypes();
 
         for (int s = 0; s < 2; ++s) {
             auto side = std::make_shared<CharactersGroup>();
@@ -96,8 +82,9 @@ struct BattleWorld {
             engine::GameObject::Create("health", &object->transform())->AddComponent<HealthAbility>();
         health->startHealth = 1e9f;
         auto* attack =
-            engine::GameObject::Create("attack", &object->transform())->AddComponent<BenchAttacker>();
+            engine::GameObject::Create("attack", &object->transform())->AddComponent<StandInAttack>();
         attack->sides = {sides[1 - side]};
+        attack->needsTarget = true;
         object->SetActive(true);
         return character;
     }

@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/animation/animation_content.h"
-#include "battle/animation/animator_ability.h"
+#include "battle/army/unit_blueprint.h"
 #include "battle/combat/arrow.h"
 #include "battle/combat/ballistic.h"
 #include "battle/combat/bomb.h"
-#include "battle/combat/health_ability.h"
-#include "battle/combat/melee_attack_ability.h"
-#include "battle/combat/range_attack_ability.h"
-#include "battle/movement/move_ability.h"
-#include "battle/world/character.h"
 #include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 #include "engine/localization/localization.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
 
 namespace Tovarin {
 
@@ -70,58 +63,30 @@ engine::Template ProjectileTemplate(const ArmyContent::UnitType& type) {
 
 engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const AnimationContent& animations) {
     const AnimationContent::Model& model = animations.GetModel(type.model);
-    AnimationList unitAnimations = OrderedAnimations(model, animations);
-    AnimatorAbility::AnimatorType animatorType = model.animatorType;
-    AnimationTypePtr run = animations.FindType("Run");
-    AnimationTypePtr attackKind = animations.FindType("Attack");
-    AnimationTypePtr death = animations.FindType("Death");
-    engine::Template projectile;
-    if (type.attack.kind != ArmyContent::AttackKind::Melee) projectile = ProjectileTemplate(type);
-    // Weak: the asset holds this template, and a strong hold back would keep both alive for ever.
-    std::weak_ptr<const SquadInfo> squadInfo = type.info;
-    UnitStats stats = type.info->unitStats;
-    ArmyContent::Attack attack = type.attack;
-    float moveSpeed = type.moveSpeed;
+    const UnitStats& stats = type.info->unitStats;
+    UnitBlueprint unit;
+    unit.name = type.info->name();
+    unit.squadInfo = type.info;
+    unit.agent = UnitBlueprint::Agent{type.moveSpeed};
+    unit.health = UnitBlueprint::Health{static_cast<float>(stats.health), static_cast<float>(stats.defense),
+                                        animations.FindType("Death")};
+    unit.model = UnitBlueprint::Model{model.animatorType, OrderedAnimations(model, animations)};
+    unit.move = UnitBlueprint::Move{animations.FindType("Run")};
 
-    return engine::Template(type.info->name(), [=](engine::GameObject& object) {
-        auto* character = object.AddComponent<Character>();
-        character->squadInfo = squadInfo.lock();
-        object.AddComponent<engine::NavMeshAgent>()->set_speed(moveSpeed);
-
-        auto* health = engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-        health->startHealth = static_cast<float>(stats.health);
-        health->defense = static_cast<float>(stats.defense);
-        health->deathAnimation = death;
-
-        engine::GameObject* modelObject = engine::GameObject::Create("Model", &object);
-        modelObject->AddComponent<engine::MeshRenderer>();
-        auto* animator = modelObject->AddComponent<AnimatorAbility>();
-        animator->animatorType = animatorType;
-        animator->animations = unitAnimations;
-
-        engine::GameObject::Create("Move", &object)->AddComponent<MoveAbility>()->runAnimation = run;
-
-        engine::GameObject* attackObject = engine::GameObject::Create("Attack", &object);
-        // Both attack kinds carry the same stats and timings.
-        auto setUp = [&](auto* ability) {
-            ability->damage = static_cast<float>(stats.damage);
-            ability->attackRate = stats.attackSpeed;
-            ability->attackRange = attack.range;
-            ability->preAttackDelay = attack.preAttackDelay;
-            ability->postAttackDelay = attack.postAttackDelay;
-            ability->attackAnimation = attackKind;
-        };
-        if (attack.kind == ArmyContent::AttackKind::Melee) {
-            setUp(attackObject->AddComponent<MeleeAttackAbility>());
-        } else {
-            auto* ranged = attackObject->AddComponent<RangeAttackAbility>();
-            setUp(ranged);
-            ranged->arrowTemplate = projectile;
-            engine::GameObject* muzzle = engine::GameObject::Create("ShotPoint", &object);
-            muzzle->transform().set_localPosition(engine::Vector3{0, kShotHeight, 0});
-            ranged->arrowSpawnPosition = &muzzle->transform();
-        }
-    });
+    UnitBlueprint::Attack attack;
+    attack.damage = static_cast<float>(stats.damage);
+    attack.attackRate = stats.attackSpeed;
+    attack.attackRange = type.attack.range;
+    attack.preAttackDelay = type.attack.preAttackDelay;
+    attack.postAttackDelay = type.attack.postAttackDelay;
+    attack.attackAnimation = animations.FindType("Attack");
+    if (type.attack.kind != ArmyContent::AttackKind::Melee) {
+        attack.kind = UnitBlueprint::AttackKind::Ranged;
+        attack.projectile = ProjectileTemplate(type);
+        attack.shotHeight = kShotHeight;
+    }
+    unit.attack = std::move(attack);
+    return MakeUnitTemplate(std::move(unit));
 }
 
 void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations) {

@@ -13,7 +13,8 @@ class AnimationContent;
 
 // The unit template of one type: a Character (squadInfo = the type) with a HealthAbility, its attack
 // (melee, or ranged with an arrow or bomb projectile), a MoveAbility, an AnimatorAbility (idle, run,
-// attack, death, victory) and a navigation agent. Targets (agressableCharacters) are left to the spawner.
+// attack, death, victory) and a navigation agent, assembled by battle's MakeUnitTemplate. Targets
+// (agressableCharacters) are left to the spawner.
 engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const AnimationContent& animations);
 
 // Gives every troop and hero type of `army` its template (SquadInfo::template_).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/army/army_field_test_fixture.h"
+#include "battle/testing/recording_drag_handler.h"
 #include "engine/input/input.h"
 
 namespace Tovarin::army_test {
@@ -134,19 +135,6 @@ TEST(ArmyCell, PointerIdIsTheNearestFingerAndPositionFallsBackToTheMouse) {
     // No such finger: the mouse, which follows the first finger.
     EXPECT_EQ(ArmyCell::GetPointerPosition(5), engine::Vector3(100, 100, 0));
 }
-
-class RecordingDragHandler : public IArmyCellDragHandler {
-  public:
-    bool BeginCellDrag(ArmyCell&, const Squad& squad) override {
-        calls.push_back("Begin " + squad.squadInfo->name());
-        return accept;
-    }
-    void CellDrag(ArmyCell&) override { calls.push_back("Drag"); }
-    void EndCellDrag(ArmyCell&) override { calls.push_back("End"); }
-
-    bool accept = true;
-    std::vector<std::string> calls;
-};
 
 TEST(ArmyCell, APressHandsThePlacedSquadToTheEditorOnlyWhileTheArmyMayBeEdited) {
     TempDataFolder folder;

@@ -22,9 +22,11 @@
 #include "battle/army/squad_info.h"
 #include "battle/army/team_character.h"
 #include "battle/army/unit_levels_setup.h"
-#include "battle/combat/i_agressive_ability.h"
 #include "battle/flow/game_state_controller.h"
 #include "battle/flow/war_manager.h"
+#include "battle/testing/register_battle_testing_types.h"
+#include "battle/testing/soldier_builder.h"
+#include "battle/testing/stand_in_attack.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "engine/anim/animator.h"
@@ -33,7 +35,6 @@
 #include "engine/core/template.h"
 #include "engine/input/input.h"
 #include "engine/jobs/jobs.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/storage/persistent_files.h"
 #include "engine/storage/resources.h"
@@ -55,18 +56,6 @@ namespace Tovarin::army_test {
 
 constexpr float kFrame = 0.25f;
 constexpr int kCells = 49;
-
-// An attack that only carries the sides it attacks.
-class StandInAttack : public UnitFramework::Ability<Character>, public virtual IAgressiveAbility {
-  public:
-    const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return sides; }
-    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { sides = std::move(groups); }
-    Character* AgroTarget() const override { return nullptr; }
-    void SetAgroTarget(Character*) override {}
-    bool NeedsTarget() const override { return false; }
-
-    std::vector<CharactersGroupPtr> sides;
-};
 
 // A data folder with a new-game army default of its own; removed at the end of the test.
 class TempDataFolder {
@@ -110,8 +99,7 @@ struct FreshArmyState {
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
         RegisterBattleArmyTypes();
-        UnitFramework::RegisterAbilityType<StandInAttack, UnitFramework::Ability<Character>,
-                                           IAgressiveAbility>();
+        RegisterBattleTestingTypes();
     }
     ~FreshArmyState() { Reset(); }
     static void Reset() {
@@ -124,20 +112,12 @@ inline CharactersGroupPtr MakeSide(const std::string& name) {
     return group;
 }
 
-// A soldier: a character with an agent and the stand-in attack.
-inline engine::Template SoldierTemplate(const std::string& name) {
-    return engine::Template(name, [](engine::GameObject& object) {
-        object.AddComponent<Character>();
-        object.AddComponent<engine::NavMeshAgent>();
-        engine::GameObject::Create("Attack", &object)->AddComponent<StandInAttack>();
-    });
-}
-
 // A type whose formation of level i has units on the places formations[i] (row * 3 + column).
 inline std::shared_ptr<SquadInfo> MakeType(const std::string& name, std::vector<std::vector<int>> formations,
                                            bool hero = false) {
     auto info = std::make_shared<SquadInfo>(name);
-    info->template_ = SoldierTemplate(name + "Unit");
+    // A soldier: a character with an agent and the stand-in attack.
+    info->template_ = SoldierBuilder(name + "Unit").AttackStandIn().Build();
     info->unitStats = {100, 0, 10, 1};
     auto levels = std::make_shared<UnitLevelsSetup>();
     levels->levelModifiers = {{1.5f, 1.2f, 2}};

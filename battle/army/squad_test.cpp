@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "battle/army/register_battle_army_types.h"
+#include "battle/army/unit_blueprint.h"
 #include "battle/combat/health_test_fixture.h"
 #include "battle/combat/melee_attack_ability.h"
+#include "battle/testing/soldier_builder.h"
 #include "engine/core/log.h"
 
 namespace Tovarin {
@@ -41,16 +43,10 @@ class SquadTest : public ::testing::Test {
         setup->levelModifiers = {{1.5f, 1.2f, 2}};
         info->levelsSetup = setup;
         info->squadLevels = {Formation({3, 4, 5}), Formation({0, 2, 4, 6, 8})};
-        std::weak_ptr<const SquadInfo> weak = info;
-        info->template_ = engine::Template(name, [weak](engine::GameObject& object) {
-            object.AddComponent<Character>()->squadInfo = weak.lock();
-            object.AddComponent<engine::NavMeshAgent>();
-            auto* health = engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-            health->startHealth = kTemplateHealth;
-            health->defense = kTemplateDefense;
-            auto* attack = engine::GameObject::Create("Attack", &object)->AddComponent<MeleeAttackAbility>();
-            attack->damage = kTemplateDamage;
-        });
+        UnitBlueprint::Attack attack;
+        attack.damage = kTemplateDamage;
+        info->template_ =
+            SoldierBuilder(name).Type(info).Health(kTemplateHealth, kTemplateDefense).Attack(attack).Build();
         return info;
     }
 

@@ -21,6 +21,7 @@
 #include "engine/time/player.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/lifetime_pool.h"
+#include "frameworks/testing/time_factor.h"
 #include "frameworks/time/time_manager.h"
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
@@ -39,12 +40,7 @@ struct FreshCameraState {
     }
 };
 
-// A time-scale factor, as the game speed and the pause apply them.
-struct TimeFactor : TimeManagement::ITimeScaleModifier {
-    explicit TimeFactor(float factor) : factor(factor) {}
-    float TimeScale() const override { return factor; }
-    float factor;
-};
+using TimeManagement::TimeFactor;
 
 // The rig "CameraRig" (level, at the pan height) carries "Main Camera" with the Camera and the
 // CameraUnit, pitched 50 degrees down; the abilities sit on child objects of the camera. The screen

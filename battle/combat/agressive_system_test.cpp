@@ -9,39 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "battle/testing/register_battle_testing_types.h"
+#include "battle/testing/stand_in_attack.h"
 #include "battle/world/battle_world_test_fixture.h"
 #include "engine/core/log.h"
 #include "engine/math/random.h"
-#include "frameworks/units/ability.h"
-#include "frameworks/units/register_unit_framework_types.h"
 
 namespace Tovarin::battle_test {
 namespace {
 
 using engine::Vector3;
 
-class TestAttacker : public UnitFramework::Ability<Character>, public virtual IAgressiveAbility {
-  public:
-    const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return sides; }
-    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { sides = std::move(groups); }
-    Character* AgroTarget() const override { return target.get(); }
-    void SetAgroTarget(Character* value) override {
-        target = value;
-        ++targetSets;
-    }
-    bool NeedsTarget() const override { return needsTarget; }
-
-    std::vector<CharactersGroupPtr> sides;
-    bool needsTarget = true;
-    engine::Ref<Character> target;
-    int targetSets = 0;
-};
-
 class AgressiveSystemTest : public BattleWorldTest {
   protected:
     AgressiveSystemTest() {
-        UnitFramework::RegisterAbilityType<TestAttacker, UnitFramework::Ability<Character>,
-                                           IAgressiveAbility>();
+        RegisterBattleTestingTypes();
         engine::GameObject* object = engine::GameObject::Create("AgressiveSystem");
         object->SetActive(false);
         system = object->AddComponent<AgressiveSystem>();
@@ -50,26 +32,27 @@ class AgressiveSystemTest : public BattleWorldTest {
     }
 
     // A character with an attack on a child object; registers on the next frame.
-    TestAttacker* MakeAttacker(Vector3 position, const CharactersGroupPtr& side,
-                               std::vector<CharactersGroupPtr> targets,
-                               const std::string& name = "attacker") {
+    StandInAttack* MakeAttacker(Vector3 position, const CharactersGroupPtr& side,
+                                std::vector<CharactersGroupPtr> targets,
+                                const std::string& name = "attacker") {
         engine::GameObject* object = engine::GameObject::Create(name);
         object->SetActive(false);
         object->transform().set_position(position);
         object->AddComponent<Character>()->group = side;
-        TestAttacker* attack =
-            engine::GameObject::Create("attack", &object->transform())->AddComponent<TestAttacker>();
+        auto* attack =
+            engine::GameObject::Create("attack", &object->transform())->AddComponent<StandInAttack>();
         attack->sides = std::move(targets);
+        attack->needsTarget = true;
         object->SetActive(true);
         return attack;
     }
-    TestAttacker* SpawnAttacker(Vector3 position, const CharactersGroupPtr& side,
-                                std::vector<CharactersGroupPtr> targets) {
-        TestAttacker* attack = MakeAttacker(position, side, std::move(targets));
+    StandInAttack* SpawnAttacker(Vector3 position, const CharactersGroupPtr& side,
+                                 std::vector<CharactersGroupPtr> targets) {
+        StandInAttack* attack = MakeAttacker(position, side, std::move(targets));
         player.Step(kFrame);
         return attack;
     }
-    static Character* UnitOf(TestAttacker* attack) { return attack->Unit(); }
+    static Character* UnitOf(StandInAttack* attack) { return attack->Unit(); }
 
     AgressiveSystem* system = nullptr;
 };
@@ -78,7 +61,7 @@ TEST_F(AgressiveSystemTest, TheNearestHostileTargetArrivesAtTheNextUpdate) {
     Character* far = Make(Vector3(5, 0, 0), enemySide, -1, "far");
     Character* near = Make(Vector3(0, 0, 3), enemySide, -1, "near");
     Make(Vector3(0, 0, 1), playerSide, -1, "friend");
-    TestAttacker* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
     player.Step(kFrame);  // registered, searched
     EXPECT_EQ(attack->AgroTarget(), nullptr);
     EXPECT_TRUE(system->IsScheduled());
@@ -91,7 +74,7 @@ TEST_F(AgressiveSystemTest, TheNearestHostileTargetArrivesAtTheNextUpdate) {
 TEST_F(AgressiveSystemTest, ARegistrationOrRemovalHandsOutAPendingSearchAtOnce) {
     Character* enemy = Make(Vector3(1, 0, 0), enemySide);
     Character* bystander = Make(Vector3(9, 0, 9), playerSide);
-    TestAttacker* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
     player.Step(kFrame);
     ASSERT_EQ(attack->AgroTarget(), nullptr);
     bystander->Release();
@@ -100,7 +83,7 @@ TEST_F(AgressiveSystemTest, ARegistrationOrRemovalHandsOutAPendingSearchAtOnce) 
 }
 
 TEST_F(AgressiveSystemTest, EqualGroundDistancesGoToTheEarlierCandidate) {
-    TestAttacker* attack = SpawnAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = SpawnAttacker(Vector3::zero, playerSide, {enemySide});
     Character* nearest = Make(Vector3(0, 0, 0.5f), enemySide, -1, "nearest");
     Character* second = Make(Vector3(1, 0, 0), enemySide, -1, "second");
     Character* third = Make(Vector3(-1, 0, 0), enemySide, -1, "third");
@@ -126,7 +109,7 @@ TEST_F(AgressiveSystemTest, EqualGroundDistancesGoToTheEarlierCandidate) {
 TEST_F(AgressiveSystemTest, HeightIsIgnored) {
     Character* above = Make(Vector3(1, 5, 0), enemySide, -1, "above");
     Make(Vector3(0, 0, 2), enemySide, -1, "level");
-    TestAttacker* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
     player.StepFrames(2, kFrame);
     EXPECT_EQ(attack->AgroTarget(), above);
 }
@@ -134,23 +117,23 @@ TEST_F(AgressiveSystemTest, HeightIsIgnored) {
 TEST_F(AgressiveSystemTest, ATargetThatLeavesReleasesAllItsAttackersAtOnce) {
     Character* target = Make(Vector3(0, 0, 0), enemySide, -1, "target");
     Character* reserve = Make(Vector3(0, 0, 10), enemySide, -1, "reserve");
-    std::vector<TestAttacker*> attackers;
+    std::vector<StandInAttack*> attackers;
     for (int i = 0; i < 3; ++i) attackers.push_back(MakeAttacker(Vector3(i, 0, -1), playerSide, {enemySide}));
     player.StepFrames(2, kFrame);
-    for (TestAttacker* a : attackers) ASSERT_EQ(a->AgroTarget(), target);
+    for (StandInAttack* a : attackers) ASSERT_EQ(a->AgroTarget(), target);
     EXPECT_EQ(system->AttackersOf(target).size(), 3u);
 
     target->Release();
-    for (TestAttacker* a : attackers) EXPECT_EQ(a->AgroTarget(), nullptr);
+    for (StandInAttack* a : attackers) EXPECT_EQ(a->AgroTarget(), nullptr);
     EXPECT_TRUE(system->AttackersOf(target).empty());
     player.StepFrames(2, kFrame);
-    for (TestAttacker* a : attackers) EXPECT_EQ(a->AgroTarget(), reserve);
+    for (StandInAttack* a : attackers) EXPECT_EQ(a->AgroTarget(), reserve);
 }
 
 TEST_F(AgressiveSystemTest, AnOldTargetLeavingDoesNotClearTheNewOne) {
     Character* first = Make(Vector3(1, 0, 0), enemySide, -1, "first");
     Character* second = Make(Vector3(3, 0, 0), enemySide, -1, "second");
-    TestAttacker* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
     player.StepFrames(2, kFrame);
     ASSERT_EQ(attack->AgroTarget(), first);
     int entries = system->AggressivePairsCount();
@@ -169,7 +152,7 @@ TEST_F(AgressiveSystemTest, AnOldTargetLeavingDoesNotClearTheNewOne) {
 }
 
 TEST_F(AgressiveSystemTest, ADirectlyGivenTargetIsRecordedAndReleased) {
-    TestAttacker* attack = SpawnAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = SpawnAttacker(Vector3::zero, playerSide, {enemySide});
     attack->needsTarget = false;
     Character* target = Make(Vector3(4, 0, 0), enemySide, -1, "charged");  // not registered yet
     attack->SetAgroTarget(target);
@@ -187,7 +170,7 @@ TEST_F(AgressiveSystemTest, ADirectlyGivenTargetIsRecordedAndReleased) {
 
 TEST_F(AgressiveSystemTest, AnAttackerThatLeavesIsTakenOffItsTargetsEntry) {
     Character* target = Make(Vector3(1, 0, 0), enemySide);
-    TestAttacker* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
     player.StepFrames(2, kFrame);
     ASSERT_EQ(attack->AgroTarget(), target);
     UnitOf(attack)->Release();
@@ -206,8 +189,8 @@ TEST_F(AgressiveSystemTest, SidesGetBitsInTheOrderTheyAreSeen) {
     Make(Vector3(0, 0, 0.5f), neutral, -1, "neutral");
     Make(Vector3(0, 0, -0.5f), playerSide, -1, "friend");
     Character* enemy = Make(Vector3(3, 0, 0), enemySide, -1, "enemy");
-    TestAttacker* byDefault = MakeAttacker(Vector3::zero, playerSide, {});
-    TestAttacker* hunter = MakeAttacker(Vector3(0, 0, 0.25f), playerSide, {neutral, enemySide});
+    StandInAttack* byDefault = MakeAttacker(Vector3::zero, playerSide, {});
+    StandInAttack* hunter = MakeAttacker(Vector3(0, 0, 0.25f), playerSide, {neutral, enemySide});
     player.StepFrames(2, kFrame);
     EXPECT_EQ(byDefault->AgroTarget(), enemy);
     EXPECT_EQ(hunter->AgroTarget()->name(), "neutral");
@@ -225,7 +208,7 @@ TEST_F(AgressiveSystemTest, SidesGetBitsInTheOrderTheyAreSeen) {
 
 TEST_F(AgressiveSystemTest, AnAttackerThatNeedsNoTargetKeepsItsOwn) {
     Character* enemy = Make(Vector3(2, 0, 0), enemySide);
-    TestAttacker* idle = MakeAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* idle = MakeAttacker(Vector3::zero, playerSide, {enemySide});
     idle->needsTarget = false;
     player.StepFrames(3, kFrame);
     EXPECT_EQ(idle->AgroTarget(), nullptr);
@@ -237,7 +220,7 @@ TEST_F(AgressiveSystemTest, AnAttackerThatNeedsNoTargetKeepsItsOwn) {
 
 TEST_F(AgressiveSystemTest, NoHostileCharacterLeavesTheTargetAlone) {
     Make(Vector3(1, 0, 0), playerSide);
-    TestAttacker* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
     player.StepFrames(3, kFrame);
     EXPECT_EQ(attack->targetSets, 0);
 }
@@ -255,14 +238,14 @@ TEST_F(AgressiveSystemTest, SerialAndParallelSearchesGiveTheSameTargets) {
     auto run = [&](engine::JobExecutor executor) {
         engine::Jobs::SetExecutor(executor);
         engine::Random random(7);
-        std::vector<TestAttacker*> attackers;
+        std::vector<StandInAttack*> attackers;
         std::map<Character*, int> order;
         for (int i = 0; i < 200; ++i) {
             bool mine = i % 2 == 0;
             // Positions on a coarse grid, so many distances tie.
             Vector3 at(static_cast<float>(random.Range(0, 12)), static_cast<float>(random.Range(0, 3)),
                        static_cast<float>(random.Range(0, 12)));
-            TestAttacker* a =
+            StandInAttack* a =
                 MakeAttacker(at, mine ? playerSide : enemySide, {mine ? enemySide : playerSide});
             attackers.push_back(a);
         }
@@ -325,7 +308,7 @@ TEST_F(AgressiveSystemTest, EqualDistancesOfDifferentSquaresStillGoToTheEarlierC
     for (int i = 0; i < 6; ++i)
         Make(Vector3(5, 0, 5), enemySide, -1, "padding");  // past the first four lanes
     Make(Vector3(1, 0, zNearer), enemySide, -1, "later");
-    TestAttacker* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
+    StandInAttack* attack = MakeAttacker(Vector3::zero, playerSide, {enemySide});
     player.StepFrames(2, kFrame);
     EXPECT_EQ(attack->AgroTarget(), earlier);
 }
@@ -333,7 +316,7 @@ TEST_F(AgressiveSystemTest, EqualDistancesOfDifferentSquaresStillGoToTheEarlierC
 TEST_F(AgressiveSystemTest, TheSystemsLeaveNoNativeContainerBehind) {
     if (!engine::NativeLeakCheck::enabled()) GTEST_SKIP() << "containers are counted in debug builds only";
     size_t before = engine::NativeLeakCheck::liveCount();  // includes the two systems' own lists
-    std::vector<TestAttacker*> attackers;
+    std::vector<StandInAttack*> attackers;
     for (int i = 0; i < 20; ++i)
         attackers.push_back(
             MakeAttacker(Vector3(i, 0, 0), i % 2 ? playerSide : enemySide, {i % 2 ? enemySide : playerSide}));

@@ -162,7 +162,7 @@ TEST_F(HealthAbilityTest, ALethalHitKillsBeforeItDamagesAndTheUnitLeavesAfterIts
     EXPECT_EQ(health->Health(), 0);
     EXPECT_FALSE(health->IsAlive());
     EXPECT_FALSE(unit->GetComponent<engine::NavMeshAgent>()->enabled());
-    EXPECT_FALSE(unit->GetAbility<TestAttack>()->IsActive());
+    EXPECT_FALSE(unit->GetAbility<StandInAttack>()->IsActive());
     const AnimatorAbility::AnimationData* shown = unit->GetAbility<AnimatorAbility>()->CurrentAnimation();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->animation, w.death);

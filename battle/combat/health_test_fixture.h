@@ -15,8 +15,10 @@
 #include "battle/combat/area_damage_system.h"
 #include "battle/combat/death_with_effect.h"
 #include "battle/combat/health_ability.h"
-#include "battle/combat/i_agressive_ability.h"
 #include "battle/combat/register_battle_combat_types.h"
+#include "battle/testing/register_battle_testing_types.h"
+#include "battle/testing/soldier_builder.h"
+#include "battle/testing/stand_in_attack.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "battle/world/characters_group.h"
@@ -40,25 +42,11 @@ namespace Tovarin::combat_test {
 // A quarter second is exact in binary, so delays end on known frames.
 constexpr float kFrame = 0.25f;
 
-// A stand-in attack: the death sequence holds it off.
-class TestAttack : public UnitFramework::Ability<Character>, public virtual IAgressiveAbility {
-  public:
-    const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return sides; }
-    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { sides = std::move(groups); }
-    Character* AgroTarget() const override { return target.get(); }
-    void SetAgroTarget(Character* value) override { target = value; }
-    bool NeedsTarget() const override { return false; }
-
-    std::vector<CharactersGroupPtr> sides;
-    engine::Ref<Character> target;
-};
-
 // Static state back to a fresh start and the types registered; runs before the world's Player.
 struct FreshCombatWorld {
     FreshCombatWorld() {
         RegisterBattleCombatTypes();
-        UnitFramework::RegisterAbilityType<TestAttack, UnitFramework::Ability<Character>,
-                                           IAgressiveAbility>();
+        RegisterBattleTestingTypes();
     }
 };
 
@@ -107,29 +95,18 @@ class CombatWorld {
     }
 
     engine::Template SoldierTemplate(const SoldierSetup& setup, const std::string& name = "Soldier") {
-        auto idleAnimation = idle;
-        auto deathAnimation = death;
-        auto dies = deathType;
-        return engine::Template(name, [=](engine::GameObject& object) {
-            object.AddComponent<Character>();
-            if (setup.agent) object.AddComponent<engine::NavMeshAgent>();
-            auto* health = engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-            health->startHealth = setup.startHealth;
-            health->defense = setup.defense;
-            health->deathAnimation = dies;
-            if (setup.animator) {
-                engine::GameObject* model = engine::GameObject::Create("Model", &object);
-                model->AddComponent<engine::MeshRenderer>();
-                auto* animator = model->AddComponent<AnimatorAbility>();
-                if (setup.baseAnimation) animator->animations = {idleAnimation, deathAnimation};
-            }
-            if (setup.attack) engine::GameObject::Create("Attack", &object)->AddComponent<TestAttack>();
-            if (setup.deathWithEffect) {
-                auto* effect =
-                    engine::GameObject::Create("DeathEffect", &object)->AddComponent<DeathWithEffect>();
-                effect->effectSetups = setup.effectSetups;
-            }
-        });
+        SoldierBuilder soldier(name);
+        if (!setup.agent) soldier.NoAgent();
+        soldier.Health(setup.startHealth, setup.defense, deathType);
+        if (setup.animator)
+            soldier.Model(setup.baseAnimation ? SoldierBuilder::AnimationList{idle, death}
+                                              : SoldierBuilder::AnimationList{});
+        if (setup.attack) soldier.AttackStandIn();
+        if (setup.deathWithEffect)
+            soldier.Child("DeathEffect", [effects = setup.effectSetups](engine::GameObject& object) {
+                object.AddComponent<DeathWithEffect>()->effectSetups = effects;
+            });
+        return soldier.Build();
     }
 
     // A pooled copy on `side` at `position`, initialized (and so registered) by the end of the frame.

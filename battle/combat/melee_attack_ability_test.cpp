@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/army/unit_blueprint.h"
 #include "battle/combat/agressive_system.h"
 #include "battle/combat/health_test_fixture.h"
 #include "battle/combat/register_battle_attack_types.h"
@@ -32,26 +33,20 @@ class MeleeAttackTest : public ::testing::Test {
     }
 
     engine::Template Melee(const MeleeSetup& setup) {
-        auto idleAnimation = world.idle;
-        auto strikeAnimation = strike;
-        auto strikeKind = strikeType;
-        auto enemy = world.enemySide;
-        return engine::Template("Swordsman", [=](engine::GameObject& object) {
-            object.AddComponent<Character>();
-            object.AddComponent<engine::NavMeshAgent>()->set_speed(4);
-            engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-            engine::GameObject* model = engine::GameObject::Create("Model", &object);
-            model->AddComponent<engine::MeshRenderer>();
-            model->AddComponent<AnimatorAbility>()->animations = {idleAnimation, strikeAnimation};
-            auto* attack = engine::GameObject::Create("Attack", &object)->AddComponent<MeleeAttackAbility>();
-            attack->attackRate = setup.attackRate;
-            attack->preAttackDelay = setup.preAttackDelay;
-            attack->postAttackDelay = setup.postAttackDelay;
-            attack->attackRange = setup.attackRange;
-            attack->damage = setup.damage;
-            attack->attackAnimation = strikeKind;
-            attack->agressableCharacters = {enemy};
-        });
+        UnitBlueprint::Attack attack;
+        attack.attackRate = setup.attackRate;
+        attack.preAttackDelay = setup.preAttackDelay;
+        attack.postAttackDelay = setup.postAttackDelay;
+        attack.attackRange = setup.attackRange;
+        attack.damage = setup.damage;
+        attack.attackAnimation = strikeType;
+        attack.agressableCharacters = {world.enemySide};
+        return SoldierBuilder("Swordsman")
+            .Speed(4)
+            .Health()
+            .Model({world.idle, strike})
+            .Attack(attack)
+            .Build();
     }
 
     static MeleeAttackAbility* AttackOf(Character* unit) { return unit->GetAbility<MeleeAttackAbility>(); }

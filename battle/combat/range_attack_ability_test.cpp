@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/army/unit_blueprint.h"
 #include "battle/combat/arrow.h"
 #include "battle/combat/ballistic.h"
 #include "battle/combat/ballistic_system.h"
@@ -23,22 +24,18 @@ class RangeAttackTest : public ::testing::Test {
         engine::GameObject::Create("BallisticSystem")->AddComponent<BallisticSystem>();
     }
 
+    // Shoots from the unit itself (no shot point).
     engine::Template Archer(float preAttackDelay = 0.2f, float postAttackDelay = 0.5f) {
-        auto projectile = arrow;
-        auto enemy = world.enemySide;
-        return engine::Template("Archer", [=](engine::GameObject& object) {
-            object.AddComponent<Character>();
-            object.AddComponent<engine::NavMeshAgent>()->set_speed(2);
-            engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-            auto* attack = engine::GameObject::Create("Attack", &object)->AddComponent<RangeAttackAbility>();
-            attack->attackRate = 1;
-            attack->preAttackDelay = preAttackDelay;
-            attack->postAttackDelay = postAttackDelay;
-            attack->attackRange = 20;
-            attack->damage = 9;
-            attack->arrowTemplate = projectile;
-            attack->agressableCharacters = {enemy};
-        });
+        UnitBlueprint::Attack attack;
+        attack.kind = UnitBlueprint::AttackKind::Ranged;
+        attack.attackRate = 1;
+        attack.preAttackDelay = preAttackDelay;
+        attack.postAttackDelay = postAttackDelay;
+        attack.attackRange = 20;
+        attack.damage = 9;
+        attack.projectile = arrow;
+        attack.agressableCharacters = {world.enemySide};
+        return SoldierBuilder("Archer").Speed(2).Health().Attack(attack).Build();
     }
     static RangeAttackAbility* AttackOf(Character* unit) { return unit->GetAbility<RangeAttackAbility>(); }
 

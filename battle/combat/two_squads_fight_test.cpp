@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/army/unit_blueprint.h"
 #include "battle/combat/agressive_system.h"
 #include "battle/combat/health_test_fixture.h"
 #include "battle/combat/melee_attack_ability.h"
@@ -55,28 +56,21 @@ Outcome RunScene() {
     strike->slice.duration = 1.0f;
 
     auto swordsman = [&](float startHealth, const CharactersGroupPtr& foes) {
-        auto idle = world.idle;
-        auto death = world.death;
-        auto dies = world.deathType;
-        return engine::Template("Swordsman", [=](engine::GameObject& object) {
-            object.AddComponent<Character>();
-            object.AddComponent<engine::NavMeshAgent>()->set_speed(3);
-            auto* health = engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-            health->startHealth = startHealth;
-            health->deathAnimation = dies;
-            engine::GameObject* model = engine::GameObject::Create("Model", &object);
-            model->AddComponent<engine::MeshRenderer>();
-            model->AddComponent<AnimatorAbility>()->animations = {idle, death, run, strike};
-            engine::GameObject::Create("Move", &object)->AddComponent<MoveAbility>()->runAnimation = runType;
-            auto* attack = engine::GameObject::Create("Attack", &object)->AddComponent<MeleeAttackAbility>();
-            attack->attackRate = 1;
-            attack->preAttackDelay = 0.4f;
-            attack->postAttackDelay = 0.6f;
-            attack->attackRange = 1.5f;
-            attack->damage = 10;
-            attack->attackAnimation = strikeType;
-            attack->agressableCharacters = {foes};
-        });
+        UnitBlueprint::Attack attack;
+        attack.attackRate = 1;
+        attack.preAttackDelay = 0.4f;
+        attack.postAttackDelay = 0.6f;
+        attack.attackRange = 1.5f;
+        attack.damage = 10;
+        attack.attackAnimation = strikeType;
+        attack.agressableCharacters = {foes};
+        return SoldierBuilder("Swordsman")
+            .Speed(3)
+            .Health(startHealth, 0, world.deathType)
+            .Model({world.idle, world.death, run, strike})
+            .Move(runType)
+            .Attack(attack)
+            .Build();
     };
     engine::Template strong = swordsman(100, world.enemySide);
     engine::Template weak = swordsman(50, world.playerSide);

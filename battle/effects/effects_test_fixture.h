@@ -15,12 +15,14 @@
 #include "battle/animation/character_animation_type.h"
 #include "battle/combat/damage.h"
 #include "battle/combat/health_ability.h"
-#include "battle/combat/i_agressive_ability.h"
 #include "battle/effects/color_effect_ability.h"
 #include "battle/effects/medusa_stun_effect_ability.h"
 #include "battle/effects/register_battle_effects_types.h"
 #include "battle/effects/sheep_effect_ability.h"
 #include "battle/effects/stun_effect_ability.h"
+#include "battle/testing/register_battle_testing_types.h"
+#include "battle/testing/soldier_builder.h"
+#include "battle/testing/stand_in_attack.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "battle/world/characters_group.h"
@@ -48,34 +50,13 @@ namespace Tovarin::effects_test {
 // A quarter second is exact in binary, so effects end on known frames.
 constexpr float kFrame = 0.25f;
 
-// A stand-in attack: what status effects hold off. Counts its disposals.
-class StandInAttack : public UnitFramework::Ability<Character>, public virtual IAgressiveAbility {
-  public:
-    const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return sides; }
-    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { sides = std::move(groups); }
-    Character* AgroTarget() const override { return target.get(); }
-    void SetAgroTarget(Character* value) override { target = value; }
-    bool NeedsTarget() const override { return false; }
-
-    std::vector<CharactersGroupPtr> sides;
-    engine::Ref<Character> target;
-    int disposals = 0;
-
-  protected:
-    void Dispose() override {
-        Ability::Dispose();
-        ++disposals;
-    }
-};
-
 // Static state back to a fresh start and the types registered; runs before the world's Player.
 struct FreshEffectsWorld {
     FreshEffectsWorld() { Reset(); }
     ~FreshEffectsWorld() { Reset(); }
     static void Reset() {
         RegisterBattleEffectsTypes();
-        UnitFramework::RegisterAbilityType<StandInAttack, UnitFramework::Ability<Character>,
-                                           IAgressiveAbility>();
+        RegisterBattleTestingTypes();
     }
 };
 
@@ -113,21 +94,10 @@ class EffectsTest : public ::testing::Test {
 
     // Health on "Health", the model (renderer and animator) on "Model", the attack on "Attack".
     engine::Template SoldierTemplate(bool withAnimator = true) {
-        auto idleAnimation = idle;
-        auto deathAnimation = death;
-        auto dies = deathType;
-        return engine::Template("Soldier", [=](engine::GameObject& object) {
-            object.AddComponent<Character>();
-            object.AddComponent<engine::NavMeshAgent>();
-            auto* health = engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-            health->deathAnimation = dies;
-            if (withAnimator) {
-                engine::GameObject* model = engine::GameObject::Create("Model", &object);
-                model->AddComponent<engine::MeshRenderer>();
-                model->AddComponent<AnimatorAbility>()->animations = {idleAnimation, deathAnimation};
-            }
-            engine::GameObject::Create("Attack", &object)->AddComponent<StandInAttack>();
-        });
+        SoldierBuilder soldier;
+        soldier.Health(100, 0, deathType);
+        if (withAnimator) soldier.Model({idle, death});
+        return soldier.AttackStandIn().Build();
     }
 
     // A model to give a unit at run time.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/army/unit_blueprint.h"
 #include "battle/combat/health_test_fixture.h"
 #include "battle/combat/melee_attack_ability.h"
 #include "battle/feedback/register_battle_feedback_types.h"
@@ -50,14 +51,12 @@ class CrowdParticlesTest : public ::testing::Test {
     }
 
     static engine::Template Melee() {
-        return engine::Template("Swordsman", [](engine::GameObject& object) {
-            object.AddComponent<Character>();
-            auto* attack = engine::GameObject::Create("Attack", &object)->AddComponent<MeleeAttackAbility>();
-            attack->attackRate = 1;
-            attack->preAttackDelay = 0.5f;
-            attack->postAttackDelay = 0.5f;
-            attack->attackRange = 3;
-        });
+        UnitBlueprint::Attack attack;
+        attack.attackRate = 1;
+        attack.preAttackDelay = 0.5f;
+        attack.postAttackDelay = 0.5f;
+        attack.attackRange = 3;
+        return SoldierBuilder("Swordsman").NoAgent().Attack(attack).Build();
     }
 
     // An attacker with a target of its own straight ahead (+z), which it strikes while in reach.

@@ -14,6 +14,7 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation.h"
 #include "battle/animation/character_animation_type.h"
+#include "battle/army/unit_blueprint.h"
 #include "battle/camera/camera_unit.h"
 #include "battle/camera/pan_zoom_ability.h"
 #include "battle/camera/target_lerp_ability.h"
@@ -27,6 +28,7 @@
 #include "battle/flow/i_hero_ability.h"
 #include "battle/flow/register_battle_flow_types.h"
 #include "battle/flow/war_manager.h"
+#include "battle/testing/soldier_builder.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "engine/anim/animator.h"
@@ -176,31 +178,22 @@ class WarFixture : public ::testing::Test {
 
     // A melee soldier; `foes` is the side it attacks (none: the target search's defaults).
     engine::Template Soldier(bool hero = false, float startHealth = 100, CharactersGroupPtr foes = nullptr) {
-        auto animations =
-            std::vector<std::shared_ptr<const CharacterAnimation>>{idle, victory, run, death, strike};
-        auto runs = runType;
-        auto strikes = strikeType;
-        auto dies = deathType;
-        return engine::Template("Soldier", [=](engine::GameObject& object) {
-            object.AddComponent<Character>();
-            object.AddComponent<engine::NavMeshAgent>()->set_speed(3);
-            auto* health = engine::GameObject::Create("Health", &object)->AddComponent<HealthAbility>();
-            health->startHealth = startHealth;
-            health->deathAnimation = dies;
-            engine::GameObject* model = engine::GameObject::Create("Model", &object);
-            model->AddComponent<engine::MeshRenderer>();
-            model->AddComponent<AnimatorAbility>()->animations = animations;
-            engine::GameObject::Create("Move", &object)->AddComponent<MoveAbility>()->runAnimation = runs;
-            auto* attack = engine::GameObject::Create("Attack", &object)->AddComponent<MeleeAttackAbility>();
-            attack->attackRate = 1;
-            attack->preAttackDelay = 0.4f;
-            attack->postAttackDelay = 0.6f;
-            attack->attackRange = 1.5f;
-            attack->damage = 25;
-            attack->attackAnimation = strikes;
-            if (foes) attack->agressableCharacters = {foes};
-            if (hero) engine::GameObject::Create("Hero", &object)->AddComponent<TestHeroAbility>();
-        });
+        UnitBlueprint::Attack attack;
+        attack.attackRate = 1;
+        attack.preAttackDelay = 0.4f;
+        attack.postAttackDelay = 0.6f;
+        attack.attackRange = 1.5f;
+        attack.damage = 25;
+        attack.attackAnimation = strikeType;
+        if (foes) attack.agressableCharacters = {foes};
+        SoldierBuilder soldier("Soldier");
+        soldier.Speed(3)
+            .Health(startHealth, 0, deathType)
+            .Model({idle, victory, run, death, strike})
+            .Move(runType)
+            .Attack(attack);
+        if (hero) soldier.Child<TestHeroAbility>("Hero");
+        return soldier.Build();
     }
 
     // A pooled copy on `side`, initialized (and so listed) by the end of the frame.

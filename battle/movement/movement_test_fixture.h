@@ -17,6 +17,7 @@
 #include "battle/movement/move_ability.h"
 #include "battle/movement/navigation_system.h"
 #include "battle/movement/register_battle_movement_types.h"
+#include "battle/testing/soldier_builder.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "engine/core/game_object.h"
@@ -96,23 +97,12 @@ class MovementTest : public ::testing::Test {
     }
 
     engine::Template SoldierTemplate(const SoldierSetup& setup) {
-        auto idleAnimation = idle;
-        auto runAnimation = run;
-        auto runKind = runType;
-        return engine::Template("Soldier", [=](engine::GameObject& object) {
-            object.AddComponent<Character>();
-            if (setup.agent) object.AddComponent<engine::NavMeshAgent>();
-            if (setup.targeter)
-                engine::GameObject::Create("Navigation", &object)->AddComponent<TestTargeter>();
-            if (setup.move)
-                engine::GameObject::Create("Move", &object)->AddComponent<MoveAbility>()->runAnimation =
-                    runKind;
-            if (setup.animator) {
-                engine::GameObject* model = engine::GameObject::Create("Model", &object);
-                model->AddComponent<engine::MeshRenderer>();
-                model->AddComponent<AnimatorAbility>()->animations = {idleAnimation, runAnimation};
-            }
-        });
+        SoldierBuilder soldier;
+        if (!setup.agent) soldier.NoAgent();
+        if (setup.animator) soldier.Model({idle, run});
+        if (setup.move) soldier.Move(runType);
+        if (setup.targeter) soldier.Child<TestTargeter>("Navigation");
+        return soldier.Build();
     }
 
     // `count` soldiers standing in a row along x, initialized by the end of the frame this runs.

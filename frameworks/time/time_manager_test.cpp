@@ -13,6 +13,7 @@
 #include "engine/routines/routine.h"
 #include "engine/time/player.h"
 #include "engine/time/time.h"
+#include "frameworks/testing/time_factor.h"
 #include "frameworks/time/updatable_extensions.h"
 
 namespace Tovarin::TimeManagement {
@@ -36,12 +37,6 @@ struct Probe : IUpdatable, ILateUpdatable, IFixedUpdatable {
         g_calls.push_back(name);
         if (onCall) onCall(*this);
     }
-};
-
-struct Factor : ITimeScaleModifier {
-    explicit Factor(float value) : value(value) {}
-    float value;
-    float TimeScale() const override { return value; }
 };
 
 // The usual pattern: registered while enabled.
@@ -171,10 +166,10 @@ TEST_F(TimeManagerTest, EngineComponentsRegisterWhileEnabledAndDestroyedOnesAreD
 }
 
 TEST(TimeScaleTest, TimeScaleIsTheProductOfTheModifiers) {
-    Factor half(0.5f), zero(0.0f), unknown(3.0f);
+    TimeFactor half(0.5f), zero(0.0f), unknown(3.0f);
     struct Op {
         bool add;
-        Factor* modifier;
+        TimeFactor* modifier;
         float expected;
     };
     const std::vector<std::vector<Op>> sequences = {
@@ -236,7 +231,7 @@ TEST_F(TimeManagerTest, WithoutUpdatePhysicsTheEngineKeepsSteppingPhysics) {
 
 TEST_F(TimeManagerTest, AfterQuitRegistrationsAreIgnored) {
     Probe a{"A", 1}, b{"B", 2};
-    Factor half(0.5f);
+    TimeFactor half(0.5f);
     EnableUpdates(&a);
     player.Quit();
     EXPECT_FALSE(TimeManager::IsRunning());
@@ -261,7 +256,7 @@ engine::Routine SetAfterRealtime(float seconds, bool* done) {
 }
 
 TEST_F(TimeManagerTest, HostedRoutinesWaitInScaledTimeWhilePausedAndInRealTimeMeanwhile) {
-    Factor paused(0.0f);
+    TimeFactor paused(0.0f);
     TimeManager::AddTimeScaleModifier(&paused);
     bool scaledDone = false, realDone = false;
     TimeManager::Instance()->StartRoutine(SetAfterScaled(0.5f, &scaledDone));

@@ -9,15 +9,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/time/player.h"
+#include "frameworks/testing/numbered_item.h"
 
 namespace Tovarin {
 namespace {
 
-struct Item : IEngineObject {
-    explicit Item(int id) : id(id) {}
-    int id;
-    int GetInstanceID() const override { return id; }
-};
+using Item = NumberedItem;
 
 struct Part : engine::Behaviour, IEngineObject {
     int GetInstanceID() const override { return engine::Object::GetInstanceID(); }

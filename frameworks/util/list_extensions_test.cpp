@@ -10,16 +10,13 @@
 #include "engine/math/random.h"
 #include "engine/math/vector3.h"
 #include "engine/time/player.h"
+#include "frameworks/testing/numbered_item.h"
 #include "frameworks/util/internal_list_extensions.h"
 
 namespace Tovarin {
 namespace {
 
-struct Item : IEngineObject {
-    explicit Item(int id) : id(id) {}
-    int id;
-    int GetInstanceID() const override { return id; }
-};
+using Item = NumberedItem;
 
 std::vector<int> Ids(const std::vector<Item*>& list) {
     std::vector<int> out;

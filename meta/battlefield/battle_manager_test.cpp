@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/combat/ballistic.h"
+#include "battle/testing/soldier_builder.h"
 #include "engine/core/log.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/battlefield/battlefield_test_fixture.h"
@@ -95,7 +96,7 @@ TEST_F(BattleManagerTest, ResetReturnsBothSidesToThePoolAndRebuildsThePlayersFie
     // A stray unit of each side and one of nobody's, and a projectile in flight.
     auto spawn = [&](const CharactersGroupPtr& side, const char* name) {
         auto* unit = LifetimeManagement::LifetimePool::GetInstance<Character>(
-            army_test::SoldierTemplate(name), nullptr);
+            SoldierBuilder(name).AttackStandIn().Build(), nullptr);
         unit->group = side;
         return engine::Ref<Character>(unit);
     };

@@ -14,6 +14,7 @@
 
 #include "battle/army/army_field_test_fixture.h"
 #include "battle/flow/game_state_controller.h"
+#include "battle/testing/register_battle_testing_types.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/state_graph.h"
 #include "engine/core/game_object.h"
@@ -110,8 +111,7 @@ struct FreshBattlefieldState {
         Reset();
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterMetaBattlefieldTypes();
-        UnitFramework::RegisterAbilityType<army_test::StandInAttack, UnitFramework::Ability<Character>,
-                                           IAgressiveAbility>();
+        RegisterBattleTestingTypes();
         LifetimeManagement::Lifetime::RegisterType<FakeSource, ArmySetupSource>();
     }
     ~FreshBattlefieldState() { Reset(); }

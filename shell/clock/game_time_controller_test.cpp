@@ -6,19 +6,14 @@
 #include "engine/core/scene.h"
 #include "engine/time/player.h"
 #include "engine/time/time.h"
+#include "frameworks/testing/time_factor.h"
 #include "frameworks/time/time_manager.h"
 
 namespace Tovarin {
 namespace {
 
-using TimeManagement::ITimeScaleModifier;
+using TimeManagement::TimeFactor;
 using TimeManagement::TimeManager;
-
-struct Factor : ITimeScaleModifier {
-    explicit Factor(float value) : value(value) {}
-    float value;
-    float TimeScale() const override { return value; }
-};
 
 class GameTimeControllerTest : public ::testing::Test {
   protected:
@@ -62,8 +57,8 @@ TEST_F(GameTimeControllerTest, TheSpeedIsTheProductOfTheOwnersFactors) {
 
 TEST_F(GameTimeControllerTest, NeitherWriterOfTheTimeScaleUndoesTheOthersPause) {
     engine::GameObject* owner = Owner("SpeedUp");
-    Factor half(0.5f);
-    Factor stop(0.0f);
+    TimeFactor half(0.5f);
+    TimeFactor stop(0.0f);
 
     TimeManager::AddTimeScaleModifier(&half);
     GameTimeController::AddModifier(owner, 2);

@@ -11,13 +11,14 @@
 #include "engine/time/player.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
+#include "frameworks/testing/announcement_recorder.h"
 #include "shell/config/register_config_lifetime_types.h"
 
 namespace Tovarin {
 namespace {
 
 using engine::LogLevel;
-using LifetimeManagement::ILifetimePerceiver;
+using LifetimeManagement::AnnouncementRecorder;
 using LifetimeManagement::Lifetime;
 
 constexpr float kFrame = 1.0f / 60;
@@ -59,13 +60,6 @@ class FakeFetcher : public ISheetFetcher {
     }
 };
 
-class LoaderWatcher : public ILifetimePerceiver<ConfigLoader> {
-  public:
-    std::vector<std::string> heard;
-    void OnInitialized(ConfigLoader*) override { heard.push_back("initialized"); }
-    void OnDisposed(ConfigLoader*) override { heard.push_back("disposed"); }
-};
-
 class FakeLoadingScene : public engine::Behaviour, public ILoadingLockHost {
   public:
     std::vector<std::string> calls;
@@ -99,7 +93,7 @@ class ConfigLoaderTest : public ::testing::Test {
     }
 
     engine::Player player;
-    LoaderWatcher watcher;
+    AnnouncementRecorder<ConfigLoader> watcher;
     std::shared_ptr<FakeFetcher> fetcher = std::make_shared<FakeFetcher>();
 };
 

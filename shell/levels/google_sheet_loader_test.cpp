@@ -8,13 +8,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "frameworks/testing/announcement_recorder.h"
 #include "shell/levels/levels_test_fixture.h"
 
 namespace Tovarin {
 namespace {
 
 using engine::LogLevel;
-using LifetimeManagement::ILifetimePerceiver;
+using LifetimeManagement::AnnouncementRecorder;
 using LifetimeManagement::Lifetime;
 using namespace levels_test;
 
@@ -367,15 +368,8 @@ TEST_F(GoogleSheetLoaderTest, SettingsComeFromTheirResourceAndBuildTheSheetAddre
     }
 }
 
-class LoaderWatcher : public ILifetimePerceiver<GoogleSheetLoader> {
-  public:
-    std::vector<std::string> heard;
-    void OnInitialized(GoogleSheetLoader*) override { heard.push_back("initialized"); }
-    void OnDisposed(GoogleSheetLoader*) override { heard.push_back("disposed"); }
-};
-
 TEST_F(GoogleSheetLoaderTest, TheLoaderIsAnnouncedWhenCreatedAndGoneWhenDestroyedAndSurvivesSceneLoads) {
-    LoaderWatcher watcher;
+    AnnouncementRecorder<GoogleSheetLoader> watcher;
     Lifetime::AddPerceiver<GoogleSheetLoader>(&watcher);
     GoogleSheetLoader* loader = CreateLoader();
     EXPECT_EQ(watcher.heard, std::vector<std::string>{"initialized"});

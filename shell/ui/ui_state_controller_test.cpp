@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/time/time.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "frameworks/testing/time_factor.h"
 #include "frameworks/time/time_manager.h"
 #include "shell/ui/null_reference_exception.h"
 #include "shell/ui/screen_test_fixture.h"
@@ -21,12 +22,6 @@ namespace Tovarin {
 namespace {
 
 using State = UIStateController::State;
-
-struct Factor : TimeManagement::ITimeScaleModifier {
-    explicit Factor(float value) : value(value) {}
-    float value;
-    float TimeScale() const override { return value; }
-};
 
 class UIStateControllerTest : public Testing::ScreenFixture {
   protected:
@@ -100,7 +95,7 @@ TEST_F(UIStateControllerTest, SwitchingToTheCurrentStateDoesNothingAndKeepsTheLo
 TEST_F(UIStateControllerTest, AcceptedSwitchesAreTheLockApartInRealTimeWhilePaused) {
     BuildPages();
     auto* raycaster = root->AddComponent<engine::GraphicRaycaster>();
-    Factor pause(0);
+    TimeManagement::TimeFactor pause(0);
     TimeManagement::TimeManager::AddTimeScaleModifier(&pause);
     std::vector<double> acceptedAt;
     auto timing = UIStateController::StateChanged().Add(
