@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/storage/persistent_files.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/text/date_time.h"
 #include "engine/time/player.h"
 #include "engine/ui/button.h"
@@ -33,17 +31,9 @@ namespace {
 
 // The save manager reads its documents from here instead of the user's data folder.
 struct TemporaryDataFolder {
-    TemporaryDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-new-game-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-        engine::PersistentData::SetDataPath(path);
-    }
-    ~TemporaryDataFolder() {
-        engine::PersistentData::SetDataPath("");
-        std::filesystem::remove_all(path);
-    }
-    std::string path;
+    TemporaryDataFolder() { engine::PersistentData::SetDataPath(folder.string()); }
+    ~TemporaryDataFolder() { engine::PersistentData::SetDataPath(""); }
+    engine::TempFolder folder{"tovarin-new-game"};
 };
 
 template <class T>
