@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/army/army_cell.h"
+#include "battle/army/army_content.h"
 #include "battle/army/army_manager.h"
 #include "battle/combat/area_damage_system.h"
 #include "battle/flow/game_state_controller.h"
