@@ -76,19 +76,8 @@ struct GameplayRandomScope {
 
 class BattlefieldBuilderTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        animations = new AnimationContent(AnimationContent::LoadDefault());
-        army = new ArmyContent(ArmyContent::LoadDefault(*animations));
-    }
-    static void TearDownTestSuite() {
-        delete army;
-        delete animations;
-        army = nullptr;
-        animations = nullptr;
-    }
-
-    static inline AnimationContent* animations = nullptr;
-    static inline ArmyContent* army = nullptr;
+    AnimationContent animations = AnimationContent::LoadDefault();
+    ArmyContent army = ArmyContent::LoadDefault(animations);
 };
 
 TEST_F(BattlefieldBuilderTest, FieldsFaceEachOtherRowZeroInFrontAndMirrored) {
@@ -97,13 +86,13 @@ TEST_F(BattlefieldBuilderTest, FieldsFaceEachOtherRowZeroInFrontAndMirrored) {
         Game game;
         BattlefieldOptions options;
         options.editableEnemyField = editableEnemyField;
-        Battlefield field = BuildBattlefield(*army, *animations, options);
+        Battlefield field = BuildBattlefield(army, animations, options);
         game.Step();
 
         EXPECT_EQ(field.characters->allGroups,
-                  (std::vector<CharactersGroupPtr>{army->FindSide("Player"), army->FindSide("Enemy")}));
-        EXPECT_EQ(field.war->playersGroup, army->FindSide("Player"));
-        EXPECT_EQ(field.war->botGroup, army->FindSide("Enemy"));
+                  (std::vector<CharactersGroupPtr>{army.FindSide("Player"), army.FindSide("Enemy")}));
+        EXPECT_EQ(field.war->playersGroup, army.FindSide("Player"));
+        EXPECT_EQ(field.war->botGroup, army.FindSide("Enemy"));
         ASSERT_NE(field.war->winAnimation, nullptr);
         EXPECT_EQ(field.war->winAnimation->name(), "Victory");
         EXPECT_EQ(field.armyManager, nullptr);
@@ -167,7 +156,7 @@ TEST_F(BattlefieldBuilderTest, AbilitiesAddedByTheCallbackBelongToTheTeamUnit) {
         EXPECT_FALSE(team.activeSelf());
         engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
     };
-    Battlefield field = BuildBattlefield(*army, *animations, options);
+    Battlefield field = BuildBattlefield(army, animations, options);
     game.Step();
 
     EXPECT_EQ(calls, 1);
@@ -224,7 +213,7 @@ TEST_F(BattlefieldBuilderTest, TheArmyRegistryNeedsTheTeams) {
     BattlefieldOptions options;
     options.parts.teams = false;
     options.withArmyManager = true;
-    EXPECT_THROW(BuildBattlefield(*army, *animations, options), std::invalid_argument);
+    EXPECT_THROW(BuildBattlefield(army, animations, options), std::invalid_argument);
 }
 
 TEST_F(BattlefieldBuilderTest, MissingContentIsReportedByName) {
@@ -232,7 +221,7 @@ TEST_F(BattlefieldBuilderTest, MissingContentIsReportedByName) {
     for (const char* file : {ArmyContent::kTroopsFile, ArmyContent::kHeroesFile})
         std::filesystem::copy_file(ArmyContent::DefaultFolder() / file, folder.path() / file);
     folder.Write(ArmyContent::kSidesFile, R"({"sides": [{"name": "Player", "color": [0, 0, 1, 1]}]})");
-    ArmyContent oneSide = ArmyContent::LoadFolder(folder.path(), *animations);
+    ArmyContent oneSide = ArmyContent::LoadFolder(folder.path(), animations);
     BattlefieldOptions cheering;
     cheering.winAnimation = "Cheer";
 
@@ -243,10 +232,10 @@ TEST_F(BattlefieldBuilderTest, MissingContentIsReportedByName) {
     };
     for (const Case& test :
          {Case{&oneSide, {}, "sides.json: sides: no side named \"Enemy\""},
-          Case{army, cheering, "animations.json: types: no animation kind named \"Cheer\""}}) {
+          Case{&army, cheering, "animations.json: types: no animation kind named \"Cheer\""}}) {
         Game game;
         try {
-            BuildBattlefield(*test.content, *animations, test.options);
+            BuildBattlefield(*test.content, animations, test.options);
             ADD_FAILURE() << "no error for " << test.message;
         } catch (const std::runtime_error& error) {
             EXPECT_EQ(error.what(), test.message);
