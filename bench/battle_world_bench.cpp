@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/army/battlefield_builder.h"
 #include "battle/combat/agressive_system.h"
 #include "battle/combat/area_damage_system.h"
 #include "battle/combat/health_ability.h"
@@ -49,17 +50,14 @@ struct BattleWorld {
             side->set_name(s == 0 ? "Player" : "Enemy");
             sides[s] = side;
         }
-        engine::GameObject* worldObject = engine::GameObject::Create("CharacterSystem");
-        worldObject->SetActive(false);
-        world = worldObject->AddComponent<CharacterSystem>();
-        world->allGroups = {sides[0], sides[1]};
-        worldObject->SetActive(true);
-        engine::GameObject* agressiveObject = engine::GameObject::Create("AgressiveSystem");
-        agressiveObject->SetActive(false);
-        agressive = agressiveObject->AddComponent<AgressiveSystem>();
-        agressive->defaultAgressableGroups = {sides[0], sides[1]};
-        agressiveObject->SetActive(true);
-        areaDamage = engine::GameObject::Create("AreaDamageSystem")->AddComponent<AreaDamageSystem>();
+        BattlefieldOptions options;
+        options.parts = BattlefieldParts::None();
+        options.parts.agressive = true;
+        options.parts.areaDamage = true;
+        Battlefield field = BuildBattlefield({sides[0], sides[1]}, options);
+        world = field.characters;
+        agressive = field.agressive;
+        areaDamage = field.areaDamage;
 
         for (int s = 0; s < 2; ++s)
             for (int squad = 0; squad < kSquadsPerSide; ++squad)

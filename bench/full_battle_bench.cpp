@@ -7,12 +7,12 @@
 
 #include "battle/animation/animation_content.h"
 #include "battle/army/army_content.h"
+#include "battle/army/battle_runner.h"
 #include "engine/jobs/jobs.h"
 #include "engine/localization/localization.h"
 #include "engine/math/random.h"
 #include "engine/time/stopwatch.h"
 #include "scenes/battle_sandbox.h"
-#include "scenes/battlefield.h"
 #include "scenes/unit_templates.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/army/army_content.h"
 #include "engine/time/player.h"
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"

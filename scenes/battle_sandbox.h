@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
+#include "battle/army/battlefield_builder.h"
 #include "battle/army/squad.h"
 #include "engine/jobs/jobs.h"
-#include "scenes/battlefield.h"
 
 namespace engine {
 class Player;

@@ -44,7 +44,8 @@ TEST(ArmyCell, SetupSpawnsTheSquadAtTheCellOnTheFieldsSideAgainstItsEnemies) {
          game.archer,
          0,
          "Archer [0]",
-         {{0, 0, -1}, {0, 0, 1}},
+         // The enemy's field is turned half round.
+         {{0, 0, 1}, {0, 0, -1}},
          game.enemySide,
          game.playerSide},
     };

@@ -16,6 +16,7 @@
 #include "battle/army/army_cell.h"
 #include "battle/army/army_field_ability.h"
 #include "battle/army/army_manager.h"
+#include "battle/army/battlefield_builder.h"
 #include "battle/army/inventory_ability.h"
 #include "battle/army/register_battle_army_types.h"
 #include "battle/army/squad.h"
@@ -152,7 +153,7 @@ inline constexpr const char* kPagesGraph = R"({
 })";
 
 // One run of the game over a data folder. Objects are made in the first frame's order of a scene: the
-// registries, the war, the saves, the two team units, then the army registry.
+// saves, then the battlefield (the registry, the war, the two team units and the army registry).
 class ArmyWorld {
   public:
     struct Team {
@@ -163,29 +164,30 @@ class ArmyWorld {
     };
 
     explicit ArmyWorld(bool withRegistry = true) : player(std::make_unique<engine::Player>()) {
-        engine::GameObject* registry = engine::GameObject::Create("CharacterSystem");
-        registry->SetActive(false);
-        world = registry->AddComponent<CharacterSystem>();
-        world->allGroups = {playerSide, enemySide};
-        registry->SetActive(true);
-
-        war = engine::GameObject::Create("WarManager")->AddComponent<WarManager>();
-        war->playersGroup = playerSide;
-        war->botGroup = enemySide;
         saves = engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-
-        ours = MakeTeam("PlayerTeam", playerSide, enemySide, {0, 0, 0}, true);
-        theirs = MakeTeam("EnemyTeam", enemySide, playerSide, {0, 0, 40}, false);
-
-        if (withRegistry) {
-            engine::GameObject* object = engine::GameObject::Create("ArmyManager");
-            object->SetActive(false);
-            manager = object->AddComponent<ArmyManager>();
-            manager->playerArmy = ours.field;
-            manager->squadInfos = {swordsman, archer};
-            manager->heroInfos = {wizard};
-            object->SetActive(true);
-        }
+        BattlefieldAssets assets(playerSide, enemySide);
+        assets.troops = {swordsman, archer};
+        assets.heroes = {wizard};
+        BattlefieldOptions options;
+        options.parts = BattlefieldParts::None();
+        options.parts.war = true;
+        options.parts.teams = true;
+        // Open at the start, so the tests see that the war leaves the enemy's field alone.
+        options.editableEnemyField = true;
+        options.withArmyManager = withRegistry;
+        options.addPlayerAbilities = [this](engine::GameObject& team) {
+            ours.inventory = engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
+        };
+        Battlefield field = BuildBattlefield(assets, options);
+        world = field.characters;
+        war = field.war;
+        ours.unit = field.player;
+        ours.field = field.playerField;
+        ours.grid = field.playerField->viewField.get();
+        theirs.unit = field.enemy;
+        theirs.field = field.enemyField;
+        theirs.grid = field.enemyField->viewField.get();
+        manager = field.armyManager;
         UnitFramework::PassiveSystem::InitializeOnLoad();
         UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
     }
@@ -234,35 +236,6 @@ class ArmyWorld {
     Team ours;
     Team theirs;
     ArmyManager* manager = nullptr;
-
-  private:
-    Team MakeTeam(const std::string& name, const CharactersGroupPtr& side, const CharactersGroupPtr& foe,
-                  engine::Vector3 origin, bool withInventory) {
-        Team team;
-        engine::GameObject* root = engine::GameObject::Create(name);
-        root->SetActive(false);
-        team.unit = root->AddComponent<TeamCharacter>();
-        team.unit->group = side;
-        engine::GameObject* fieldObject = engine::GameObject::Create("Field", root);
-        team.field = fieldObject->AddComponent<ArmyFieldAbility>();
-        team.field->team = side;
-        team.field->attackTeam = {foe};
-        team.grid = engine::GameObject::Create("Grid", fieldObject);
-        team.field->viewField = team.grid;
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 7; ++column) {
-                engine::GameObject* cellObject = engine::GameObject::Create(
-                    "Cell " + std::to_string(row) + " " + std::to_string(column), fieldObject);
-                cellObject->transform().set_position(origin + engine::Vector3(4.0f * column, 0, 4.0f * row));
-                cellObject->AddComponent<engine::BoxCollider>();
-                cellObject->AddComponent<ArmyCell>();
-            }
-        }
-        if (withInventory)
-            team.inventory = engine::GameObject::Create("Inventory", root)->AddComponent<InventoryAbility>();
-        root->SetActive(true);
-        return team;
-    }
 };
 
 }  // namespace Tovarin::army_test

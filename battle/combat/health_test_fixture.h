@@ -12,6 +12,7 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation.h"
 #include "battle/animation/character_animation_type.h"
+#include "battle/army/battlefield_builder.h"
 #include "battle/combat/area_damage_system.h"
 #include "battle/combat/death_with_effect.h"
 #include "battle/combat/health_ability.h"
@@ -76,12 +77,12 @@ class CombatWorld {
 
     explicit CombatWorld(engine::JobExecutor executor = engine::JobExecutor::Serial)
         : player(std::make_unique<engine::Player>(engine::PlayerOptions{.jobExecutor = executor})) {
-        engine::GameObject* object = engine::GameObject::Create("CharacterSystem");
-        object->SetActive(false);
-        world = object->AddComponent<CharacterSystem>();
-        world->allGroups = {playerSide, enemySide};
-        object->SetActive(true);
-        area = engine::GameObject::Create("AreaDamageSystem")->AddComponent<AreaDamageSystem>();
+        BattlefieldOptions options;
+        options.parts = BattlefieldParts::None();
+        options.parts.areaDamage = true;
+        Battlefield field = BuildBattlefield({playerSide, enemySide}, options);
+        world = field.characters;
+        area = field.areaDamage;
 
         idle->slice.duration = kIdleLength;
         idle->slice.loop = true;

@@ -13,6 +13,7 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation.h"
 #include "battle/animation/character_animation_type.h"
+#include "battle/army/battlefield_builder.h"
 #include "battle/combat/damage.h"
 #include "battle/combat/health_ability.h"
 #include "battle/effects/color_effect_ability.h"
@@ -79,11 +80,8 @@ class EffectsTest : public ::testing::Test {
     const engine::Vector4 noTint{0, 0, 0, 0};
 
     EffectsTest() {
-        engine::GameObject* object = engine::GameObject::Create("CharacterSystem");
-        object->SetActive(false);
-        world = object->AddComponent<CharacterSystem>();
-        world->allGroups = {playerSide, enemySide};
-        object->SetActive(true);
+        world = BuildBattlefield({playerSide, enemySide}, BattlefieldOptions(BattlefieldParts::None()))
+                    .characters;
         UnitFramework::PassiveSystem::InitializeOnLoad();
 
         idle->type = idleType;

@@ -14,6 +14,7 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation.h"
 #include "battle/animation/character_animation_type.h"
+#include "battle/army/battlefield_builder.h"
 #include "battle/army/unit_blueprint.h"
 #include "battle/camera/camera_unit.h"
 #include "battle/camera/pan_zoom_ability.h"
@@ -116,17 +117,14 @@ inline constexpr const char* kPagesGraph = R"({
 class WarFixture : public ::testing::Test {
   protected:
     WarFixture() {
-        engine::GameObject* registry = engine::GameObject::Create("CharacterSystem");
-        registry->SetActive(false);
-        world = registry->AddComponent<CharacterSystem>();
-        world->allGroups = {playerSide, enemySide, thirdSide};
-        registry->SetActive(true);
-
-        engine::GameObject* warObject = engine::GameObject::Create("WarManager");
-        war = warObject->AddComponent<WarManager>();
-        war->playersGroup = playerSide;
-        war->botGroup = enemySide;
-        war->winAnimation = victoryType;
+        BattlefieldAssets assets(playerSide, enemySide, {thirdSide});
+        assets.winAnimation = victoryType;
+        BattlefieldOptions options;
+        options.parts = BattlefieldParts::None();
+        options.parts.war = true;
+        Battlefield field = BuildBattlefield(assets, options);
+        world = field.characters;
+        war = field.war;
         war->winClip = winClip;
         war->loseClip = loseClip;
 

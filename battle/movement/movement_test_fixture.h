@@ -13,6 +13,7 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation.h"
 #include "battle/animation/character_animation_type.h"
+#include "battle/army/battlefield_builder.h"
 #include "battle/combat/i_navigation_targeter.h"
 #include "battle/movement/move_ability.h"
 #include "battle/movement/navigation_system.h"
@@ -76,7 +77,7 @@ struct SoldierSetup {
 class MovementTest : public ::testing::Test {
   protected:
     MovementTest() {
-        engine::GameObject::Create("CharacterSystem")->AddComponent<CharacterSystem>();
+        BuildBattlefield({}, BattlefieldOptions(BattlefieldParts::None()));
         UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
         idle->type = idleType;
         idle->slice.duration = 1.0f;

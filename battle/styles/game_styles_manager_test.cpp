@@ -9,6 +9,7 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation.h"
 #include "battle/animation/character_animation_type.h"
+#include "battle/army/battlefield_builder.h"
 #include "battle/army/squad_info.h"
 #include "battle/styles/game_style_button.h"
 #include "battle/styles/register_battle_styles_types.h"
@@ -95,10 +96,7 @@ int ModelErrors(const engine::CapturingLogSink& log) {
 class StylesWorld {
   public:
     StylesWorld() : player(std::make_unique<engine::Player>()) {
-        engine::GameObject* registry = engine::GameObject::Create("CharacterSystem");
-        registry->SetActive(false);
-        registry->AddComponent<CharacterSystem>()->allGroups = {playerSide, enemySide, thirdSide};
-        registry->SetActive(true);
+        BuildBattlefield({playerSide, enemySide, {thirdSide}}, BattlefieldOptions(BattlefieldParts::None()));
         classic = MakeStyle("Classic", "Blue", "Red", "Grey");
         wilds = MakeStyle("Wilds", "Wolf", "Bear", "Boar");
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/army/battlefield_builder.h"
 #include "battle/world/character.h"
 #include "battle/world/character_system.h"
 #include "battle/world/characters_group.h"
@@ -45,11 +46,8 @@ inline CharactersGroupPtr MakeGroup(const std::string& name) {
 class BattleWorldTest : public ::testing::Test {
   protected:
     BattleWorldTest() {
-        engine::GameObject* object = engine::GameObject::Create("CharacterSystem");
-        object->SetActive(false);
-        world = object->AddComponent<CharacterSystem>();
-        world->allGroups = {playerSide, enemySide};
-        object->SetActive(true);
+        world = BuildBattlefield({playerSide, enemySide}, BattlefieldOptions(BattlefieldParts::None()))
+                    .characters;
     }
 
     // A character object at `position`, constructed now; it registers when it initializes (next frame).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/army/army_field_test_fixture.h"
+#include "battle/army/battlefield_builder.h"
 #include "battle/flow/game_state_controller.h"
 #include "battle/testing/register_battle_testing_types.h"
 #include "engine/anim/animator.h"
@@ -129,29 +130,30 @@ class BattlefieldFixture : public ::testing::Test {
     };
 
     BattlefieldFixture() : settingsScope(settings), player(std::make_unique<engine::Player>()) {
-        engine::GameObject* registry = engine::GameObject::Create("CharacterSystem");
-        registry->SetActive(false);
-        world = registry->AddComponent<CharacterSystem>();
-        world->allGroups = {playerSide, enemySide};
-        registry->SetActive(true);
-
-        war = engine::GameObject::Create("WarManager")->AddComponent<WarManager>();
-        war->playersGroup = playerSide;
-        war->botGroup = enemySide;
-        controller = engine::GameObject::Create("GameStateController")->AddComponent<GameStateController>();
+        // The saves and the card shop before the wallet, as in the main scene.
         engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
         engine::GameObject::Create("CardsManager")->AddComponent<CardsManager>();
-
-        ours = MakeTeam("PlayerTeam", playerSide, enemySide, {0, 0, 0}, true);
-        theirs = MakeTeam("EnemyTeam", enemySide, playerSide, {0, 0, 40}, false);
-
-        engine::GameObject* armyObject = engine::GameObject::Create("ArmyManager");
-        armyObject->SetActive(false);
-        army = armyObject->AddComponent<ArmyManager>();
-        army->playerArmy = ours.field;
-        army->squadInfos = {swordsman, archer};
-        army->heroInfos = {wizard};
-        armyObject->SetActive(true);
+        BattlefieldAssets assets(playerSide, enemySide);
+        assets.troops = {swordsman, archer};
+        assets.heroes = {wizard};
+        BattlefieldOptions options;
+        options.parts = BattlefieldParts::None();
+        options.parts.war = true;
+        options.parts.teams = true;
+        options.withArmyManager = true;
+        options.addPlayerAbilities = [this](engine::GameObject& team) {
+            ours.wallet = team.AddComponent<BagAbility>();
+            engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
+        };
+        Battlefield field = BuildBattlefield(assets, options);
+        world = field.characters;
+        war = field.war;
+        ours.unit = field.player;
+        ours.field = field.playerField;
+        theirs.unit = field.enemy;
+        theirs.field = field.enemyField;
+        army = field.armyManager;
+        controller = engine::GameObject::Create("GameStateController")->AddComponent<GameStateController>();
 
         engine::GameObject* screensObject = engine::GameObject::Create("Screens");
         screens = screensObject->AddComponent<UIStateController>();
@@ -278,34 +280,6 @@ class BattlefieldFixture : public ::testing::Test {
     RecordingAds ads;
     RecordingCoinsView coinsView;
     std::vector<int> selectedPages;
-
-  private:
-    Team MakeTeam(const std::string& name, const CharactersGroupPtr& side, const CharactersGroupPtr& foe,
-                  engine::Vector3 origin, bool isPlayer) {
-        Team team;
-        engine::GameObject* root = engine::GameObject::Create(name);
-        root->SetActive(false);
-        team.unit = root->AddComponent<TeamCharacter>();
-        team.unit->group = side;
-        if (isPlayer) team.wallet = root->AddComponent<BagAbility>();
-        engine::GameObject* fieldObject = engine::GameObject::Create("Field", root);
-        team.field = fieldObject->AddComponent<ArmyFieldAbility>();
-        team.field->team = side;
-        team.field->attackTeam = {foe};
-        team.field->viewField = engine::GameObject::Create("Grid", fieldObject);
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 7; ++column) {
-                engine::GameObject* cellObject = engine::GameObject::Create(
-                    "Cell " + std::to_string(row) + " " + std::to_string(column), fieldObject);
-                cellObject->transform().set_position(origin + engine::Vector3(4.0f * column, 0, 4.0f * row));
-                cellObject->AddComponent<engine::BoxCollider>();
-                cellObject->AddComponent<ArmyCell>();
-            }
-        }
-        if (isPlayer) engine::GameObject::Create("Inventory", root)->AddComponent<InventoryAbility>();
-        root->SetActive(true);
-        return team;
-    }
 };
 
 }  // namespace Tovarin::battlefield_test

@@ -15,6 +15,7 @@
 #include "battle/army/army_field_ability.h"
 #include "battle/army/army_field_test_fixture.h"
 #include "battle/army/army_manager.h"
+#include "battle/army/battlefield_builder.h"
 #include "battle/army/inventory_ability.h"
 #include "battle/feedback/money_particles_system.h"
 #include "engine/core/game_object.h"
@@ -100,24 +101,25 @@ class CampaignWorld {
                                    R"({"squads":[],"foundSquads":[{"name":"Swordsman","level":0}]})");
         player = std::make_unique<engine::Player>();
 
-        engine::GameObject* registry = engine::GameObject::Create("CharacterSystem");
-        registry->SetActive(false);
-        registry->AddComponent<CharacterSystem>()->allGroups = {playerSide, enemySide};
-        registry->SetActive(true);
-        war = engine::GameObject::Create("WarManager")->AddComponent<WarManager>();
-        war->playersGroup = playerSide;
-        war->botGroup = enemySide;
         engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-
-        ours = MakeTeam("PlayerTeam", playerSide, enemySide, true);
-        theirs = MakeTeam("EnemyTeam", enemySide, playerSide, false);
-
-        engine::GameObject* armyObject = engine::GameObject::Create("ArmyManager");
-        armyObject->SetActive(false);
-        army = armyObject->AddComponent<ArmyManager>();
-        army->playerArmy = ours.field;
-        army->squadInfos = {swordsman, archer, spearman, cavalry};
-        armyObject->SetActive(true);
+        BattlefieldAssets assets(playerSide, enemySide);
+        assets.troops = {swordsman, archer, spearman, cavalry};
+        BattlefieldOptions options;
+        options.parts = BattlefieldParts::None();
+        options.parts.war = true;
+        options.parts.teams = true;
+        options.withArmyManager = true;
+        options.addPlayerAbilities = [](engine::GameObject& team) {
+            LevelsManager::InstallWalletHooks(*team.AddComponent<BagAbility>());
+            engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
+        };
+        Battlefield field = BuildBattlefield(assets, options);
+        war = field.war;
+        ours.unit = field.player;
+        ours.field = field.playerField;
+        theirs.unit = field.enemy;
+        theirs.field = field.enemyField;
+        army = field.armyManager;
 
         coins = engine::GameObject::Create("MoneyParticles")->AddComponent<MoneyParticlesSystem>();
 
@@ -202,32 +204,6 @@ class CampaignWorld {
         info->icon = "Icon_" + name;
         info->disabledIcon = "Icon_" + name + "_Disabled";
         return info;
-    }
-
-    Team MakeTeam(const std::string& name, const CharactersGroupPtr& side, const CharactersGroupPtr& foe,
-                  bool withWallet) {
-        Team team;
-        engine::GameObject* root = engine::GameObject::Create(name);
-        root->SetActive(false);
-        team.unit = root->AddComponent<TeamCharacter>();
-        team.unit->group = side;
-        if (withWallet) LevelsManager::InstallWalletHooks(*root->AddComponent<BagAbility>());
-        engine::GameObject* fieldObject = engine::GameObject::Create("Field", root);
-        team.field = fieldObject->AddComponent<ArmyFieldAbility>();
-        team.field->team = side;
-        team.field->attackTeam = {foe};
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 7; ++column) {
-                engine::GameObject* cellObject = engine::GameObject::Create(
-                    "Cell " + std::to_string(row) + " " + std::to_string(column), fieldObject);
-                cellObject->transform().set_position(engine::Vector3(4.0f * column, 0, 4.0f * row));
-                cellObject->AddComponent<engine::BoxCollider>();
-                cellObject->AddComponent<ArmyCell>();
-            }
-        }
-        if (withWallet) engine::GameObject::Create("Inventory", root)->AddComponent<InventoryAbility>();
-        root->SetActive(true);
-        return team;
     }
 
     static Tile MakeTile(int index, engine::GameObject* parent) {

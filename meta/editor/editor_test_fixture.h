@@ -46,7 +46,7 @@ class EditorWorld {
         camera = eye->AddComponent<engine::Camera>();
         camera->set_isMain(true);
         eye->transform().SetPositionAndRotation(
-            engine::Vector3(12, 40, 12),
+            engine::Vector3(0, 40, -15.5f),
             engine::Quaternion::LookRotation(engine::Vector3(0, -1, 0), engine::Vector3(0, 0, 1)));
 
         controller = engine::GameObject::Create("GameStateController")->AddComponent<GameStateController>();

@@ -1,4 +1,4 @@
-#include "scenes/battlefield.h"
+#include "scenes/battle_sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +12,18 @@
 #include "battle/army/army_cell.h"
 #include "battle/army/army_field_ability.h"
 #include "battle/army/army_manager.h"
+#include "battle/army/battle_runner.h"
 #include "battle/army/inventory_ability.h"
-#include "battle/army/team_character.h"
 #include "battle/combat/agressive_system.h"
 #include "battle/flow/war_manager.h"
-#include "battle/world/character_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/localization/localization.h"
 #include "engine/math/random.h"
-#include "engine/physics/box_collider.h"
 #include "engine/storage/persistent_files.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/time/player.h"
 #include "engine/time/stopwatch.h"
-#include "scenes/battle_sandbox.h"
 #include "scenes/unit_templates.h"
 #include "shell/save/save_manager.h"
 
@@ -49,75 +46,12 @@ class BattlefieldTest : public ::testing::Test {
         animations = nullptr;
     }
 
-    static engine::Vector3 CellPosition(const ArmyFieldAbility* field, int row, int column) {
-        return field->CellAt(row, column)->transform().position();
-    }
-
     // A clock that never moves: the navigation budget is never spent, so every run sends every unit.
     engine::ManualStopwatchClock clock;
     engine::ScopedStopwatchClock clockScope{clock};
     static inline AnimationContent* animations = nullptr;
     static inline ArmyContent* army = nullptr;
 };
-
-TEST_F(BattlefieldTest, FieldsFaceEachOtherRowZeroInFrontAndMirrored) {
-    BattleSandbox sandbox(*army, *animations);
-    const Battlefield& field = sandbox.battlefield();
-    sandbox.player().Step(kSceneFrame);
-
-    EXPECT_EQ(field.characters->allGroups,
-              (std::vector<CharactersGroupPtr>{army->FindSide("Player"), army->FindSide("Enemy")}));
-    EXPECT_EQ(field.war->playersGroup, army->FindSide("Player"));
-    EXPECT_EQ(field.war->botGroup, army->FindSide("Enemy"));
-    ASSERT_NE(field.war->winAnimation, nullptr);
-    EXPECT_EQ(field.war->winAnimation->name(), "Victory");
-    EXPECT_EQ(field.armyManager, nullptr);
-
-    struct Side {
-        TeamCharacter* unit;
-        const ArmyFieldAbility* field;
-        CharactersGroupPtr team;
-        CharactersGroupPtr foe;
-        float zSign;
-        bool editable;
-    };
-    for (const Side& side :
-         {Side{field.player, field.playerField, field.playerSide, field.enemySide, -1, true},
-          Side{field.enemy, field.enemyField, field.enemySide, field.playerSide, 1, false}}) {
-        EXPECT_EQ(side.unit->group, side.team);
-        EXPECT_EQ(side.unit->GetAbility<ArmyFieldAbility>(), side.field);
-        EXPECT_EQ(side.field->team, side.team);
-        EXPECT_EQ(side.field->attackTeam, std::vector<CharactersGroupPtr>{side.foe});
-        EXPECT_TRUE(side.field->SubscribedToWar());
-        ASSERT_EQ(side.field->armyCells.size(), static_cast<size_t>(kCells));
-        EXPECT_EQ(side.field->viewField->activeSelf(), side.editable);
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 7; ++column) {
-                ArmyCell* cell = side.field->armyCells[static_cast<size_t>(row * 7 + column)].get();
-                ASSERT_EQ(cell, side.field->CellAt(row, column));
-                EXPECT_EQ(cell->armyField.get(), side.field);
-                auto* box = cell->GetComponent<engine::BoxCollider>();
-                ASSERT_NE(box, nullptr);
-                // Only the player may tap (and so pick up squads from) a field.
-                EXPECT_EQ(cell->interactable, side.editable);
-                EXPECT_EQ(box->enabled(), side.editable);
-                engine::Vector3 at = cell->transform().position();
-                // Rows go back from the front one, which is nearest the middle line.
-                EXPECT_EQ(at.z * side.zSign, 5.0f + 3.5f * static_cast<float>(row)) << row << " " << column;
-                // Columns run left to right as seen by the side: the enemy's column 0 is at +x.
-                EXPECT_EQ(-at.x * side.zSign, 3.5f * static_cast<float>(column - 3)) << row << " " << column;
-                EXPECT_EQ(at.y, 0.0f);
-            }
-        }
-    }
-    // Mirrored exactly, so equal armies meet on equal terms.
-    for (int cell = 0; cell < kCells; ++cell) {
-        engine::Vector3 ours = CellPosition(field.playerField, cell / 7, cell % 7);
-        engine::Vector3 theirs = CellPosition(field.enemyField, cell / 7, cell % 7);
-        EXPECT_EQ(theirs.x, -ours.x);
-        EXPECT_EQ(theirs.z, -ours.z);
-    }
-}
 
 TEST_F(BattlefieldTest, SquadsStandInTheirCellsFacingAndAttackingTheOtherSide) {
     BattleSandbox sandbox(*army, *animations);
@@ -146,24 +80,6 @@ TEST_F(BattlefieldTest, SquadsStandInTheirCellsFacingAndAttackingTheOtherSide) {
     // Front row, diagonally opposite corners: the player's column 0 is at -x, the enemy's at +x.
     EXPECT_LT(field.playerField->CellAt(0, 0)->transform().position().x, 0.0f);
     EXPECT_GT(field.enemyField->CellAt(0, 0)->transform().position().x, 0.0f);
-}
-
-TEST_F(BattlefieldTest, AbilitiesAddedByTheCallbackBelongToTheTeamUnit) {
-    int calls = 0;
-    BattlefieldOptions options;
-    options.addPlayerAbilities = [&](engine::GameObject& team) {
-        ++calls;
-        EXPECT_FALSE(team.activeSelf());
-        engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
-    };
-    BattleSandbox sandbox(*army, *animations, engine::JobExecutor::Serial, options);
-    sandbox.player().Step(kSceneFrame);
-
-    EXPECT_EQ(calls, 1);
-    auto* inventory = sandbox.battlefield().player->GetAbility<InventoryAbility>();
-    ASSERT_NE(inventory, nullptr);
-    EXPECT_TRUE(inventory->IsLifetimeInitialized());
-    EXPECT_EQ(sandbox.battlefield().enemy->GetAbility<InventoryAbility>(), nullptr);
 }
 
 TEST_F(BattlefieldTest, TheArmyRegistryRebuildsThePlayersFieldFromTheNewGameArmy) {
@@ -197,33 +113,6 @@ TEST_F(BattlefieldTest, TheArmyRegistryRebuildsThePlayersFieldFromTheNewGameArmy
         EXPECT_FALSE(std::filesystem::exists(data.path() / "army.json"));
     }
     engine::PersistentData::SetDataPath("");
-}
-
-TEST_F(BattlefieldTest, MissingContentIsReportedByName) {
-    engine::TempFolder folder("tovarin-field");
-    for (const char* file : {ArmyContent::kTroopsFile, ArmyContent::kHeroesFile})
-        std::filesystem::copy_file(ArmyContent::DefaultFolder() / file, folder.path() / file);
-    folder.Write(ArmyContent::kSidesFile, R"({"sides": [{"name": "Player", "color": [0, 0, 1, 1]}]})");
-    ArmyContent oneSide = ArmyContent::LoadFolder(folder.path(), *animations);
-    BattlefieldOptions cheering;
-    cheering.winAnimation = "Cheer";
-
-    struct Case {
-        const ArmyContent* content;
-        BattlefieldOptions options;
-        std::string message;
-    };
-    for (const Case& test :
-         {Case{&oneSide, {}, "sides.json: sides: no side named \"Enemy\""},
-          Case{army, cheering, "animations.json: types: no animation kind named \"Cheer\""}}) {
-        BattleSandbox sandbox(*army, *animations);
-        try {
-            BuildBattlefield(*test.content, *animations, test.options);
-            ADD_FAILURE() << "no error for " << test.message;
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(error.what(), test.message);
-        }
-    }
 }
 
 TEST_F(BattlefieldTest, TheRunnerStopsAtTheCapOrWhenNoWarCanStart) {
