@@ -30,7 +30,6 @@
 #include "battle/world/character_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
-#include "engine/math/random.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/renderer.h"
@@ -67,12 +66,6 @@ class Game {
 };
 
 using army_test::MakeSide;
-
-// Puts the gameplay stream back as it was, so other tests draw what they would have drawn.
-struct GameplayRandomScope {
-    engine::Random::State saved = engine::Random::Gameplay().state();
-    ~GameplayRandomScope() { engine::Random::Gameplay().SetState(saved); }
-};
 
 class BattlefieldBuilderTest : public ::testing::Test {
   protected:
@@ -304,9 +297,9 @@ std::shared_ptr<SquadInfo> SwordsmanType(const MeleeAnimations& animations) {
     return info;
 }
 
-// One battle in a game of its own: five squads against four, the player's a level up.
+// One battle in a game of its own: five squads against four, the player's a level up. Nothing seeds the
+// random streams: a fresh game starts from the default seeds.
 BattleOutcome PlayBattleInAFreshGame() {
-    engine::Random::SeedGameplay(20240611);
     MeleeAnimations animations;
     std::shared_ptr<SquadInfo> swordsman = SwordsmanType(animations);
     Game game;
@@ -322,7 +315,6 @@ BattleOutcome PlayBattleInAFreshGame() {
 }
 
 TEST(BattlefieldBuilderGames, TwoGamesBuiltOneAfterTheOtherPlayTheSameBattle) {
-    GameplayRandomScope randomScope;
     // A clock that never moves: the navigation budget is never spent, so every run sends every unit.
     engine::ManualStopwatchClock clock;
     engine::ScopedStopwatchClock clockScope{clock};
