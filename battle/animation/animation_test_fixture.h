@@ -32,9 +32,9 @@ using Tovarin::CharacterAnimationType;
 
 constexpr float kFrame = 0.25f;  // exact in binary, so game times compare exactly
 
-// Static state back to a fresh start, then the types registered; runs before the fixture's Player.
-struct FreshBattleAnimation {
-    FreshBattleAnimation() {
+// The types registered; runs before the fixture's Player.
+struct AnimationTestTypes {
+    AnimationTestTypes() {
         Tovarin::RegisterBattleAnimationTypes();
     }
 };
@@ -115,7 +115,7 @@ class AnimationFixture {
         return knight->gameObject().GetComponentInChildren<AnimatorAbility>(true);
     }
 
-    FreshBattleAnimation fresh;
+    AnimationTestTypes types;
     engine::Player player;
     Kinds kinds;
 };

@@ -50,7 +50,7 @@ std::shared_ptr<engine::Texture> PosTex(const engine::Material& material) {
 
 class AnimationsAtlasTest : public ::testing::Test {
   protected:
-    FreshBattleAnimation fresh;
+    AnimationTestTypes types;
     engine::Player player;
 };
 

@@ -93,17 +93,13 @@ class TempDataFolder {
     const std::string& path = temp.string();
 };
 
-// Static state back to a fresh start and the types registered; runs before the world's Player.
-struct FreshArmyState {
-    FreshArmyState() {
-        Reset();
+// The types registered; runs before the world's Player.
+struct ArmyTestTypes {
+    ArmyTestTypes() {
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
         RegisterBattleArmyTypes();
         RegisterBattleTestingTypes();
-    }
-    ~FreshArmyState() { Reset(); }
-    static void Reset() {
     }
 };
 
@@ -220,7 +216,7 @@ class ArmyWorld {
                std::to_string(squad.level);
     }
 
-    FreshArmyState fresh;
+    ArmyTestTypes types;
     std::unique_ptr<engine::Player> player;
     CharactersGroupPtr playerSide = MakeSide("Player");
     CharactersGroupPtr enemySide = MakeSide("Enemy");

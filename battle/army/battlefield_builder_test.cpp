@@ -61,7 +61,7 @@ class Game {
     void Step() { player->Step(kFrame); }
 
     // Set up first, as for every world of this folder.
-    army_test::FreshArmyState fresh;
+    army_test::ArmyTestTypes types;
     std::unique_ptr<engine::Player> player;
 };
 

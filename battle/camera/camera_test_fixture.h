@@ -30,11 +30,9 @@
 
 namespace Tovarin::Testing {
 
-// Static state back to a fresh start, then the types registered; runs before the fixture's Player.
-struct FreshCameraState {
-    FreshCameraState() { Reset(); }
-    ~FreshCameraState() { Reset(); }
-    static void Reset() {
+// The types registered; runs before the fixture's Player.
+struct CameraTestTypes {
+    CameraTestTypes() {
         RegisterShellUiTypes();
         RegisterBattleCameraTypes();
     }
@@ -107,7 +105,7 @@ class CameraFixture : public ::testing::Test {
 
     engine::Vector3 RigPosition() const { return rig->transform().position(); }
 
-    FreshCameraState fresh;
+    CameraTestTypes types;
     engine::Player player;
     UIStateController* screens = nullptr;
     engine::GameObject* gameStateController = nullptr;

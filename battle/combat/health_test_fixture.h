@@ -43,9 +43,9 @@ namespace Tovarin::combat_test {
 // A quarter second is exact in binary, so delays end on known frames.
 constexpr float kFrame = 0.25f;
 
-// Static state back to a fresh start and the types registered; runs before the world's Player.
-struct FreshCombatWorld {
-    FreshCombatWorld() {
+// The types registered; runs before the world's Player.
+struct CombatTestTypes {
+    CombatTestTypes() {
         RegisterBattleCombatTypes();
         RegisterBattleTestingTypes();
     }
@@ -129,7 +129,7 @@ class CombatWorld {
 
     void Step(int frames = 1) { player->StepFrames(frames, kFrame); }
 
-    FreshCombatWorld fresh;
+    CombatTestTypes types;
     std::unique_ptr<engine::Player> player;
     CharactersGroupPtr playerSide = MakeSide("Player");
     CharactersGroupPtr enemySide = MakeSide("Enemy");

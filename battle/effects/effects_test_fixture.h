@@ -51,11 +51,9 @@ namespace Tovarin::effects_test {
 // A quarter second is exact in binary, so effects end on known frames.
 constexpr float kFrame = 0.25f;
 
-// Static state back to a fresh start and the types registered; runs before the world's Player.
-struct FreshEffectsWorld {
-    FreshEffectsWorld() { Reset(); }
-    ~FreshEffectsWorld() { Reset(); }
-    static void Reset() {
+// The types registered; runs before the world's Player.
+struct EffectsTestTypes {
+    EffectsTestTypes() {
         RegisterBattleEffectsTypes();
         RegisterBattleTestingTypes();
     }
@@ -156,7 +154,7 @@ class EffectsTest : public ::testing::Test {
     static engine::Vector4 Tint(Character* unit) { return ShaderVector(unit, "_BlendColor"); }
     static float Now() { return static_cast<float>(engine::Time::time()); }
 
-    FreshEffectsWorld fresh;
+    EffectsTestTypes types;
     engine::Player player;
     CharactersGroupPtr playerSide = MakeSide("Player");
     CharactersGroupPtr enemySide = MakeSide("Enemy");

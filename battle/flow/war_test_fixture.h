@@ -67,18 +67,14 @@ constexpr float kFrame = 0.25f;
 // Stands in for a hero's ability: the war holds it off like the real one.
 class TestHeroAbility : public UnitFramework::Ability<Character>, public virtual IHeroAbility {};
 
-// Static state back to a fresh start and the types registered; runs before the fixture's Player.
-struct FreshWarState {
-    FreshWarState() {
-        Reset();
+// The types registered; runs before the fixture's Player.
+struct WarTestTypes {
+    WarTestTypes() {
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterShellUiTypes();
         RegisterBattleAttackTypes();
         RegisterBattleFlowTypes();
         UnitFramework::RegisterAbilityType<TestHeroAbility>();
-    }
-    ~FreshWarState() { Reset(); }
-    static void Reset() {
     }
 };
 
@@ -153,10 +149,7 @@ class WarFixture : public ::testing::Test {
         UnitFramework::PassiveSystem::InitializeOnLoad();
         UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
     }
-    ~WarFixture() override {
-        player.reset();
-        FreshWarState::Reset();
-    }
+    ~WarFixture() override { player.reset(); }
 
     // The screens with the page graph; the graph enters its default page (Menu) in the first frame.
     void BuildScreens() {
@@ -227,7 +220,7 @@ class WarFixture : public ::testing::Test {
         return clip ? clip->id() : "<none>";
     }
 
-    FreshWarState fresh;
+    WarTestTypes types;
     std::unique_ptr<engine::Player> player = std::make_unique<engine::Player>();
     CharactersGroupPtr playerSide = MakeSide("Player");
     CharactersGroupPtr enemySide = MakeSide("Enemy");

@@ -57,9 +57,9 @@ class TestTargeter : public UnitFramework::Ability<Character>, public virtual IN
     mutable int reads = 0;
 };
 
-// Static state back to a fresh start and the types registered; runs before the fixture's Player.
-struct FreshMovementWorld {
-    FreshMovementWorld() {
+// The types registered; runs before the fixture's Player.
+struct MovementTestTypes {
+    MovementTestTypes() {
         RegisterBattleMovementTypes();
         UnitFramework::RegisterAbilityType<TestTargeter, UnitFramework::Ability<Character>,
                                            INavigationTargeter>();
@@ -126,7 +126,7 @@ class MovementTest : public ::testing::Test {
         return soldier->gameObject().GetComponent<engine::NavMeshAgent>();
     }
 
-    FreshMovementWorld fresh;
+    MovementTestTypes types;
     engine::ManualStopwatchClock clock;
     engine::ScopedStopwatchClock clockScope{clock};
     engine::Player player;

@@ -35,13 +35,9 @@ using LifetimeManagement::LifetimePool;
 
 constexpr float kFrame = 0.25f;
 
-struct FreshStyles {
-    FreshStyles() {
-        Reset();
+struct StylesTestTypes {
+    StylesTestTypes() {
         RegisterBattleStylesTypes();
-    }
-    ~FreshStyles() { Reset(); }
-    static void Reset() {
     }
 };
 
@@ -147,7 +143,7 @@ class StylesWorld {
 
     void Step(int frames = 1) { player->StepFrames(frames, kFrame); }
 
-    FreshStyles fresh;
+    StylesTestTypes types;
     std::unique_ptr<engine::Player> player;
     CharactersGroupPtr playerSide = MakeSide("Player");
     CharactersGroupPtr enemySide = MakeSide("Enemy");

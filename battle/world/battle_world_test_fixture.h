@@ -30,9 +30,9 @@ namespace Tovarin::battle_test {
 // A quarter second is exact in binary, so velocities come out exact.
 constexpr float kFrame = 0.25f;
 
-// Static state back to a fresh start, then the types registered; runs before the fixture's Player.
-struct FreshBattleWorld {
-    FreshBattleWorld() {
+// The types registered; runs before the fixture's Player.
+struct BattleWorldTestTypes {
+    BattleWorldTestTypes() {
         RegisterBattleWorldTypes();
     }
 };
@@ -69,7 +69,7 @@ class BattleWorldTest : public ::testing::Test {
         return character;
     }
 
-    FreshBattleWorld fresh;
+    BattleWorldTestTypes types;
     engine::Player player;
     CharactersGroupPtr playerSide = MakeGroup("Player");
     CharactersGroupPtr enemySide = MakeGroup("Enemy");

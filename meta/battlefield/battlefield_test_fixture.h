@@ -106,18 +106,13 @@ inline constexpr const char* kScreensGraph = R"({
 
 inline const std::vector<std::string> kModeTriggers = {"Levels", "Arena", "Missions"};
 
-// Static state back to a fresh start and the types registered; runs before the world's Player.
-struct FreshBattlefieldState {
-    FreshBattlefieldState() {
-        Reset();
+// The types registered; runs before the world's Player.
+struct BattlefieldTestTypes {
+    BattlefieldTestTypes() {
         LifetimeManagement::RegisterLifetimeTypes();
         RegisterMetaBattlefieldTypes();
         RegisterBattleTestingTypes();
         LifetimeManagement::Lifetime::RegisterType<FakeSource, ArmySetupSource>();
-    }
-    ~FreshBattlefieldState() { Reset(); }
-    static void Reset() {
-        army_test::FreshArmyState::Reset();
     }
 };
 
@@ -165,10 +160,7 @@ class BattlefieldFixture : public ::testing::Test {
         UnitFramework::PassiveSystem::InitializeOnLoad();
         UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
     }
-    ~BattlefieldFixture() override {
-        player.reset();
-        FreshBattlefieldState::Reset();
-    }
+    ~BattlefieldFixture() override { player.reset(); }
 
     void Step(int frames = 1) { player->StepFrames(frames, kFrame); }
 
@@ -255,7 +247,7 @@ class BattlefieldFixture : public ::testing::Test {
     army_test::TempDataFolder data;
     engine::SettingsStore settings;
     engine::SettingsStore::Scope settingsScope;
-    FreshBattlefieldState fresh;
+    BattlefieldTestTypes types;
     std::unique_ptr<engine::Player> player;
     CharactersGroupPtr playerSide = army_test::MakeSide("Player");
     CharactersGroupPtr enemySide = army_test::MakeSide("Enemy");

@@ -45,15 +45,11 @@ using UniqueMatchReward = MatchRewardsManager::UniqueMatchReward;
 // Width of one reward picture on a stage tile.
 constexpr float kRewardIconWidth = 40;
 
-// The shell's known squad types back to a fresh start and the campaign's types registered; after the
-// army fixture's.
-struct FreshCampaignState {
-    FreshCampaignState() {
-        Reset();
+// The campaign's types registered; after the army fixture's.
+struct CampaignTestTypes {
+    CampaignTestTypes() {
         RegisterMetaCampaignTypes();
     }
-    ~FreshCampaignState() { Reset(); }
-    static void Reset() { LevelLayout::SetKnownSquadTypes(nullptr); }
 };
 
 // A level with the given squads at the given cells; every other cell empty.
@@ -177,8 +173,8 @@ class CampaignWorld {
     army_test::TempDataFolder folder;
     engine::SettingsStore settings;
     engine::SettingsStore::Scope settingsScope{settings};
-    army_test::FreshArmyState freshArmy;
-    FreshCampaignState freshCampaign;
+    army_test::ArmyTestTypes freshArmy;
+    CampaignTestTypes freshCampaign;
     std::unique_ptr<engine::Player> player;
 
     CharactersGroupPtr playerSide = army_test::MakeSide("Player");

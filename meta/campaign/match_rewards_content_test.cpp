@@ -22,8 +22,8 @@ using UniqueMatchReward = MatchRewardsManager::UniqueMatchReward;
 constexpr int kCampaignLevels = 40;
 
 TEST(MatchRewardsContentTest, TheGamesScheduleLoadsAndPaysEveryCampaignRewardLevel) {
-    army_test::FreshArmyState freshArmy;
-    campaign_test::FreshCampaignState freshCampaign;
+    army_test::ArmyTestTypes freshArmy;
+    campaign_test::CampaignTestTypes freshCampaign;
     engine::Player player;
     MatchRewardsManager* manager =
         engine::GameObject::Create("MatchRewardsManager")->AddComponent<MatchRewardsManager>();

@@ -23,8 +23,8 @@ class MatchRewardsManagerTest : public ::testing::Test {
     }
     ~MatchRewardsManagerTest() override { player.reset(); }
 
-    army_test::FreshArmyState freshArmy;
-    campaign_test::FreshCampaignState freshCampaign;
+    army_test::ArmyTestTypes freshArmy;
+    campaign_test::CampaignTestTypes freshCampaign;
     std::unique_ptr<engine::Player> player = std::make_unique<engine::Player>();
     MatchRewardsManager* manager = nullptr;
 };

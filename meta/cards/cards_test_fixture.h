@@ -70,7 +70,7 @@ inline constexpr const char* kCardPagesGraph = R"({
                            { "trigger": "LuckyTimeWindow", "to": "LuckyTimePage" } ]
 })";
 
-// One run of the game with the card shop. Static state is reset by the army world; the rest here.
+// One run of the game with the card shop.
 class CardsWorld {
   public:
     CardsWorld() : settingsScope(settings) {

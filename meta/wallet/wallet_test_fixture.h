@@ -72,13 +72,13 @@ class FakeRoster : public engine::Behaviour, public IHeroesRoster {
     std::vector<std::string> setCalls;
 };
 
-// Static state back to a fresh start and the types registered; runs before the fixture's Player.
-struct FreshWalletWorld {
-    FreshWalletWorld() {
+// The types registered; runs before the fixture's Player.
+struct WalletTestTypes {
+    WalletTestTypes() {
         RegisterMetaWalletTypes();
         UnitFramework::RegisterAbilityType<FakeFlag>();
     }
-    ~FreshWalletWorld() {
+    ~WalletTestTypes() {
     }
 };
 
@@ -151,7 +151,7 @@ class WalletFixture : public ::testing::Test {
     const std::string& folder = temp.string();
     engine::SettingsStore settings;
     engine::SettingsStore::Scope settingsScope;
-    FreshWalletWorld fresh;
+    WalletTestTypes types;
     std::unique_ptr<engine::Player> player;
     long frames = 0;
 
