@@ -10,9 +10,9 @@ struct AppOptions {
     float fps = 60;
     std::string dataPath;     // empty: the platform default
     std::string timeSources;  // loopback, public or both; empty: the settings' default
-    bool fast = false;  // do not pace frames to real time
-    int battles = 0;    // above 0: play that many campaign battles by pressing the pages' buttons
-    std::uint64_t seed = 1;  // the gameplay random stream's seed for the battles
+    bool fast = false;        // do not pace frames to real time
+    int battles = 0;          // above 0: play that many campaign battles by pressing the pages' buttons
+    std::uint64_t seed = 1;   // the gameplay random stream's seed for the battles
     bool seedGiven = false;
     bool help = false;
 };

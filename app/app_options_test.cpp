@@ -34,9 +34,16 @@ TEST(AppOptions, ReadsBattlesAndSeed) {
 }
 
 TEST(AppOptions, RefusesBadValues) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "-1"}, {"--frames", "ten"}, {"--fps", "0"}, {"--fps", "nan"}, {"--frames"}, {"--what"}, {"--time-sources", "moon"},
-        {"--battles", "0"}, {"--battles", "x"}, {"--seed", "-3"}};
+    const std::vector<std::vector<std::string>> bad = {{"--frames", "-1"},
+                                                       {"--frames", "ten"},
+                                                       {"--fps", "0"},
+                                                       {"--fps", "nan"},
+                                                       {"--frames"},
+                                                       {"--what"},
+                                                       {"--time-sources", "moon"},
+                                                       {"--battles", "0"},
+                                                       {"--battles", "x"},
+                                                       {"--seed", "-3"}};
     for (const auto& args : bad) {
         AppOptions o;
         std::string error;

@@ -4,6 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "battle/army/army_cell.h"
+#include "battle/army/army_field_ability.h"
+#include "battle/army/army_manager.h"
+#include "battle/army/squad.h"
+#include "battle/army/squad_info.h"
 #include "battle/flow/war_manager.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -12,18 +17,13 @@
 #include "engine/ui/button.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/result_page.h"
-#include "battle/army/army_cell.h"
-#include "battle/army/army_field_ability.h"
-#include "battle/army/army_manager.h"
-#include "battle/army/squad.h"
-#include "battle/army/squad_info.h"
 #include "meta/campaign/levels_manager.h"
 #include "meta/cards/cards_manager.h"
 #include "meta/editor/army_edit_model.h"
 #include "meta/editor/scripted_cell_drag.h"
-#include "shell/save/save_manager.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_screens.h"
+#include "shell/save/save_manager.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
@@ -81,7 +81,8 @@ class Autoplay::Session {
             if (!walletBefore) {
                 if (BagAbility* wallet = Wallet())
                     walletBefore = std::make_pair(wallet->SoftCoin.Value(), wallet->HardCoin.Value());
-                if (LevelsManager* campaign = LevelsManager::Instance()) record.level = campaign->CurrentLevel() + 1;
+                if (LevelsManager* campaign = LevelsManager::Instance())
+                    record.level = campaign->CurrentLevel() + 1;
             }
             Press(*screens, page, Scenes::MainScreens::kFightButton, now);
         } else if (page == "FightPage") {
@@ -111,8 +112,8 @@ class Autoplay::Session {
 
     bool CheckPageCap(const std::string& page, double now) {
         if (now - pageSince > owner.options.pageCapSeconds)
-            return Stall("the page \"" + page + "\" stood still for " + Seconds(owner.options.pageCapSeconds) +
-                         " game seconds");
+            return Stall("the page \"" + page + "\" stood still for " +
+                         Seconds(owner.options.pageCapSeconds) + " game seconds");
         return true;
     }
 
@@ -123,7 +124,8 @@ class Autoplay::Session {
         if (LevelsManager* campaign = LevelsManager::Instance())
             out << "; the campaign stands at level " << campaign->CurrentLevel() + 1;
         if (BagAbility* wallet = Wallet())
-            out << "; wallet " << wallet->SoftCoin.Value() << " coins, " << wallet->HardCoin.Value() << " gems";
+            out << "; wallet " << wallet->SoftCoin.Value() << " coins, " << wallet->HardCoin.Value()
+                << " gems";
         out << std::endl;
         out << "Saved army:";
         std::shared_ptr<SaveManager::ArmyData> army = SaveManager::LoadArmyFields();
@@ -131,7 +133,8 @@ class Autoplay::Session {
         for (size_t cell = 0; cell < army->squads.size(); ++cell) {
             const SaveManager::SquadData& squad = army->squads[cell];
             if (squad.name.empty() || squad.level < 0) continue;
-            out << (placed++ ? ", " : " ") << "cell " << cell << " " << squad.name << " level " << squad.level + 1;
+            out << (placed++ ? ", " : " ") << "cell " << cell << " " << squad.name << " level "
+                << squad.level + 1;
         }
         if (placed == 0) out << " empty";
         std::shared_ptr<SaveManager::InventoryData> inventory = SaveManager::LoadInventory();
@@ -205,7 +208,8 @@ class Autoplay::Session {
         if (!field) return false;
         std::vector<ArmyCell*> cells;
         for (const engine::Ref<ArmyCell>& cell : field->armyCells)
-            if (ArmyCell* c = cell.get(); c && c->currentSquad && c->currentSquad->squadInfo) cells.push_back(c);
+            if (ArmyCell* c = cell.get(); c && c->currentSquad && c->currentSquad->squadInfo)
+                cells.push_back(c);
         for (size_t i = 0; i < cells.size(); ++i) {
             const Squad& a = *cells[i]->currentSquad;
             for (size_t j = i + 1; j < cells.size(); ++j) {
@@ -247,10 +251,10 @@ class Autoplay::Session {
         if (playerWon) ++won;
         if (owner.onBattle) owner.onBattle(record);
         owner.out << "Battle " << played << ": level " << record.level << ", " << record.playerUnits << " vs "
-                  << record.enemyUnits << " units, " << record.winner << " won in " << Seconds(record.gameSeconds)
-                  << " s; earned " << record.coinsEarned << " coins, " << record.gemsEarned
-                  << " gems; wallet " << record.coinsAfter << " coins, " << record.gemsAfter << " gems"
-                  << std::endl;
+                  << record.enemyUnits << " units, " << record.winner << " won in "
+                  << Seconds(record.gameSeconds) << " s; earned " << record.coinsEarned << " coins, "
+                  << record.gemsEarned << " gems; wallet " << record.coinsAfter << " coins, "
+                  << record.gemsAfter << " gems" << std::endl;
         record = BattleRecord{};
         cardTried = false;
         walletBefore.reset();

@@ -14,7 +14,8 @@ class Player;
 namespace Tovarin {
 
 // A battlefield on its own for headless runs (tests, benchmarks): the lifecycle types registered, a frame
-// loop (and so a fresh game) of its own and the battlefield built from already loaded content. One at a time; its Player runs the jobs on the given executor.
+// loop (and so a fresh game) of its own and the battlefield built from already loaded content. One at a time;
+// its Player runs the jobs on the given executor.
 class BattleSandbox {
   public:
     BattleSandbox(const ArmyContent& army, const AnimationContent& animations,

@@ -45,7 +45,8 @@ engine::Text* MakeText(const std::string& name, engine::GameObject* parent, cons
 }
 
 // A button with its picture and caption.
-engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& caption = "") {
+engine::Button* MakeButton(const std::string& name, engine::GameObject* parent,
+                           const std::string& caption = "") {
     engine::GameObject* object = UiObject(name, parent);
     auto* picture = object->AddComponent<engine::Image>();
     auto* button = object->AddComponent<engine::Button>();
@@ -104,7 +105,8 @@ StageInfo* MakeStage(int index, engine::GameObject* strip) {
 
 }  // namespace
 
-MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph, const CharactersGroupPtr& playerSide) {
+MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
+                             const CharactersGroupPtr& playerSide) {
     MainScreens screens;
     screens.root = engine::GameObject::Create(MainScreens::kCanvasName);
     screens.root->SetActive(false);

@@ -56,7 +56,8 @@ struct MainScreens {
 };
 
 // Builds the canvas inactive; the caller activates `root` once the rest of the scene exists.
-MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph, const CharactersGroupPtr& playerSide);
+MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
+                             const CharactersGroupPtr& playerSide);
 
 // The button of that name on a page (its panel's subtree), or null.
 engine::Button* FindPageButton(const UIStateController& controller, const char* page, const char* button);

@@ -84,7 +84,9 @@ bool IsPlainFileName(const std::string& name) {
 
 }  // namespace
 
-std::filesystem::path AnimationContent::ContentRoot() { return engine::ContentRoot(); }
+std::filesystem::path AnimationContent::ContentRoot() {
+    return engine::ContentRoot();
+}
 
 std::filesystem::path AnimationContent::DefaultFile() {
     return ContentRoot() / "animation" / "animations.json";

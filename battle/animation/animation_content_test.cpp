@@ -10,8 +10,8 @@
 namespace animation_test {
 namespace {
 
-using Tovarin::AnimationContent;
 using engine::ContentError;
+using Tovarin::AnimationContent;
 
 std::filesystem::path SampleFolder() {
     return AnimationContent::ContentRoot() / "animation";

@@ -34,9 +34,7 @@ constexpr float kFrame = 0.25f;  // exact in binary, so game times compare exact
 
 // The types registered; runs before the fixture's Player.
 struct AnimationTestTypes {
-    AnimationTestTypes() {
-        Tovarin::RegisterBattleAnimationTypes();
-    }
+    AnimationTestTypes() { Tovarin::RegisterBattleAnimationTypes(); }
 };
 
 // Something that requests animations.

@@ -6,11 +6,11 @@
 #include "battle/army/inventory_ability.h"
 #include "battle/army/squad_info.h"
 #include "battle/army/team_character.h"
+#include "battle/combat/register_battle_attack_types.h"
 #include "battle/flow/register_battle_flow_types.h"
+#include "battle/world/character.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/units/register_unit_framework_types.h"
-#include "battle/combat/register_battle_attack_types.h"
-#include "battle/world/character.h"
 
 namespace Tovarin {
 

@@ -326,7 +326,8 @@ TEST_F(AgressiveSystemTest, TheSystemsLeaveNoNativeContainerBehind) {
     engine::Destroy(&system->gameObject());
     engine::Destroy(&world->gameObject());
     player.Step(kFrame);
-    EXPECT_EQ(engine::NativeLeakCheck::liveCount(), before - 12);  // the registry's nine lists, the search's three
+    EXPECT_EQ(engine::NativeLeakCheck::liveCount(),
+              before - 12);  // the registry's nine lists, the search's three
 }
 
 // The search exactly as the rule reads: every candidate in order, strict "<" on the ground distance.

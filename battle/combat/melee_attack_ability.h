@@ -46,7 +46,9 @@ class MeleeAttackAbility : public UnitFramework::Ability<Character>,
 
     // ---- IAgressiveAbility ----
     const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return agressableCharacters; }
-    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { agressableCharacters = std::move(groups); }
+    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override {
+        agressableCharacters = std::move(groups);
+    }
     Character* AgroTarget() const override { return target.get(); }
     // The same target again only restores HasNavigationTarget (a stun clears it and the next search hands
     // back the unchanged target).

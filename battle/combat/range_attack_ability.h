@@ -45,7 +45,9 @@ class RangeAttackAbility : public UnitFramework::Ability<Character>,
     void SetAttackRate(float value) override { attackRate = value; }
 
     const std::vector<CharactersGroupPtr>& AgressableGroups() const override { return agressableCharacters; }
-    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override { agressableCharacters = std::move(groups); }
+    void SetAgressableGroups(std::vector<CharactersGroupPtr> groups) override {
+        agressableCharacters = std::move(groups);
+    }
     Character* AgroTarget() const override { return target.get(); }
     void SetAgroTarget(Character* value) override;
     bool NeedsTarget() const override { return !hasNavigationTarget || state == AbilityState::None; }

@@ -1,11 +1,11 @@
 #include "battle/flow/register_battle_flow_types.h"
 
 #include "battle/camera/register_battle_camera_types.h"
-#include "battle/movement/register_battle_movement_types.h"
 #include "battle/flow/army_control_locker.h"
 #include "battle/flow/game_state_controller.h"
 #include "battle/flow/game_state_ui.h"
 #include "battle/flow/war_manager.h"
+#include "battle/movement/register_battle_movement_types.h"
 #include "battle/world/register_battle_world_types.h"
 #include "engine/anim/state_behaviour_registry.h"
 #include "frameworks/lifetime/lifetime.h"

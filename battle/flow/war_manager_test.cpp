@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle/combat/agressive_system.h"
-#include "battle/movement/navigation_system.h"
 #include "battle/flow/war_test_fixture.h"
+#include "battle/movement/navigation_system.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
 #include "engine/time/stopwatch.h"

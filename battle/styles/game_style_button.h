@@ -13,9 +13,9 @@ class GameStylesManager;
 class GameStyleButton : public engine::Behaviour {
   public:
     // ---- editor values ----
-    GameStylePtr gameStyle;  // the style to select, or none
+    GameStylePtr gameStyle;                    // the style to select, or none
     engine::Ref<engine::GameObject> location;  // the scenery to select, or none
-    engine::Ref<engine::Button> button;  // found on this object when not set
+    engine::Ref<engine::Button> button;        // found on this object when not set
 
     // The click.
     void SetStyle();

@@ -33,7 +33,8 @@ class StylesParser {
             GameStylePtr style = Style(list[i], Reader::Index("styles", i));
             for (const GameStylePtr& other : styles)
                 if (other->name() == style->name())
-                    read.Fail(Reader::Index("styles", i) + ".name", "duplicate style " + Reader::Quote(style->name()));
+                    read.Fail(Reader::Index("styles", i) + ".name",
+                              "duplicate style " + Reader::Quote(style->name()));
             styles.push_back(std::move(style));
         }
         return styles;
@@ -42,16 +43,21 @@ class StylesParser {
   private:
     GameStylePtr Style(const Json& value, const std::string& field) {
         read.Object(value, field);
-        read.OnlyKeys(value, field, {"name", "location", "playerArmyStyle", "botArmyStyle", "neutralArmyStyle"});
+        read.OnlyKeys(value, field,
+                      {"name", "location", "playerArmyStyle", "botArmyStyle", "neutralArmyStyle"});
         auto style = std::make_shared<GameStyle>();
         style->set_name(read.Name(read.Member(value, field + ".name", "name"), field + ".name"));
-        if (value.contains("location")) style->locationName = read.Name(value["location"], field + ".location");
+        if (value.contains("location"))
+            style->locationName = read.Name(value["location"], field + ".location");
         for (const char* key : {"playerArmyStyle", "botArmyStyle", "neutralArmyStyle"}) {
             std::string sideField = Reader::Join(field, key);
             ArmyStylePtr side = Army(read.Member(value, sideField, key), sideField);
-            if (std::string_view(key) == "playerArmyStyle") style->playerArmyStyle = side;
-            else if (std::string_view(key) == "botArmyStyle") style->botArmyStyle = side;
-            else style->neutralArmyStyle = side;
+            if (std::string_view(key) == "playerArmyStyle")
+                style->playerArmyStyle = side;
+            else if (std::string_view(key) == "botArmyStyle")
+                style->botArmyStyle = side;
+            else
+                style->neutralArmyStyle = side;
         }
         return style;
     }
@@ -72,7 +78,8 @@ class StylesParser {
             const ArmyContent::UnitType* type = army.FindType(typeName);
             if (!type) read.Fail(typeField, "unknown troop or hero type " + Reader::Quote(typeName));
             for (const ArmyStyle::ArmySetup& entry : style->setup)
-                if (entry.unitType == type->info) read.Fail(typeField, "duplicate type " + Reader::Quote(typeName));
+                if (entry.unitType == type->info)
+                    read.Fail(typeField, "duplicate type " + Reader::Quote(typeName));
             const std::string modelField = entryField + ".model";
             std::string model = read.Name(read.Member(setup[i], modelField, "model"), modelField);
             if (!animations.FindModel(model)) read.Fail(modelField, "unknown model " + Reader::Quote(model));
@@ -103,12 +110,13 @@ std::filesystem::path GameStylesContent::DefaultFile() {
     return engine::ContentRoot() / "styles" / "styles.json";
 }
 
-GameStylesContent GameStylesContent::LoadFile(const std::filesystem::path& file, const AnimationContent& animations,
-                                              const ArmyContent& army) {
+GameStylesContent GameStylesContent::LoadFile(const std::filesystem::path& file,
+                                              const AnimationContent& animations, const ArmyContent& army) {
     return Parse(Reader::ReadFile(file), file.string(), animations, army);
 }
 
-GameStylesContent GameStylesContent::LoadDefault(const AnimationContent& animations, const ArmyContent& army) {
+GameStylesContent GameStylesContent::LoadDefault(const AnimationContent& animations,
+                                                 const ArmyContent& army) {
     return LoadFile(DefaultFile(), animations, army);
 }
 
@@ -119,7 +127,8 @@ GameStylesContent GameStylesContent::Parse(std::string_view text, const std::str
     return content;
 }
 
-engine::Template GameStylesContent::MakeModelTemplate(const AnimationContent& animations, const std::string& model) {
+engine::Template GameStylesContent::MakeModelTemplate(const AnimationContent& animations,
+                                                      const std::string& model) {
     const AnimationContent::Model& found = animations.GetModel(model);
     bool clips = found.animatorType == AnimatorAbility::AnimatorType::ClipAnimation;
     AnimatorAbility::AnimatorType type = found.animatorType;

@@ -30,7 +30,8 @@ TEST(GameStylesContent, TheGamesStylesGiveEveryTypeAModelOnEverySide) {
     GameStylesContent content = GameStylesContent::LoadDefault(loaded.animations, loaded.army);
     ASSERT_GE(content.styles().size(), 2u);
     for (const GameStylePtr& style : content.styles()) {
-        for (const ArmyStylePtr& side : {style->playerArmyStyle, style->botArmyStyle, style->neutralArmyStyle}) {
+        for (const ArmyStylePtr& side :
+             {style->playerArmyStyle, style->botArmyStyle, style->neutralArmyStyle}) {
             ASSERT_TRUE(side);
             for (const auto* list : {&loaded.army.troops(), &loaded.army.heroes()}) {
                 for (const ArmyContent::UnitType& type : *list) {
@@ -85,8 +86,10 @@ TEST(GameStylesContent, FaultsNameTheFileAndTheField) {
         {style(R"({"name": "A", "setup": [{"unitType": "Archer", "model": "Marksman"},)"
                R"( {"unitType": "Archer", "model": "Flyer"}]})"),
          "styles.json: styles[0].playerArmyStyle.setup[1].unitType: duplicate type \"Archer\""},
-        {style(R"({"name": "A", "setup": [], "colour": 1})"), "styles.json: styles[0].playerArmyStyle.colour: unknown field"},
-        {style(R"({"name": "", "setup": []})"), "styles.json: styles[0].playerArmyStyle.name: must not be empty"},
+        {style(R"({"name": "A", "setup": [], "colour": 1})"),
+         "styles.json: styles[0].playerArmyStyle.colour: unknown field"},
+        {style(R"({"name": "", "setup": []})"),
+         "styles.json: styles[0].playerArmyStyle.name: must not be empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -52,7 +52,8 @@ void GameStylesManager::Destroy() {
 void GameStylesManager::AddPools(const ArmyStylePtr& style) {
     if (!style) return;
     for (const ArmyStyle::ArmySetup& entry : style->setup)
-        if (entry.animatorTemplate) LifetimeManagement::LifetimePool::AddPool(entry.animatorTemplate, kModelPoolSize);
+        if (entry.animatorTemplate)
+            LifetimeManagement::LifetimePool::AddPool(entry.animatorTemplate, kModelPoolSize);
 }
 
 const ArmyStyle* GameStylesManager::ArmyStyleOf(const CharactersGroup* group) const {
@@ -88,7 +89,8 @@ void GameStylesManager::OnInitialized(Character* character) {
 
     if (AnimatorAbility* existing = character->GetAbility<AnimatorAbility>()) {
         if (styleModels.count(existing->GetInstanceID())) {
-            engine::Log::Error("units should not have models on initialize " + character->gameObject().name());
+            engine::Log::Error("units should not have models on initialize " +
+                               character->gameObject().name());
         } else if (engine::Renderer* renderer = existing->MeshRenderer()) {
             renderer->set_enabled(false);  // the built-in model stays on its object, unseen
         }

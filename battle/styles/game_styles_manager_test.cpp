@@ -36,9 +36,7 @@ using LifetimeManagement::LifetimePool;
 constexpr float kFrame = 0.25f;
 
 struct StylesTestTypes {
-    StylesTestTypes() {
-        RegisterBattleStylesTypes();
-    }
+    StylesTestTypes() { RegisterBattleStylesTypes(); }
 };
 
 CharactersGroupPtr MakeSide(const std::string& name) {
@@ -161,8 +159,8 @@ TEST(GameStylesManager, EachSideGetsItsArmyStylesModelInPlaceOfTheBuiltInOne) {
         CharactersGroupPtr side;
         const char* model;
     };
-    for (const Case& c : {Case{world.playerSide, "Blue"}, Case{world.enemySide, "Red"},
-                          Case{world.thirdSide, "Grey"}}) {
+    for (const Case& c :
+         {Case{world.playerSide, "Blue"}, Case{world.enemySide, "Red"}, Case{world.thirdSide, "Grey"}}) {
         SCOPED_TRACE(c.side->name());
         Character* unit = world.Spawn(c.side);
         EXPECT_EQ(StylesWorld::ModelName(unit), c.model);
@@ -197,8 +195,9 @@ TEST(GameStylesManager, SetStyleSwapsTheModelsOfLivingUnitsAndTellsListeners) {
     EXPECT_EQ(manager->ModelCount(), 2);
     EXPECT_EQ(heard, std::vector<std::string>{"Wilds"});
     EXPECT_EQ(ModelErrorTexts(log),
-              (std::vector<std::string>{"units should not have models on initialize " + ours->gameObject().name(),
-                                        "units should not have models on initialize " + theirs->gameObject().name()}));
+              (std::vector<std::string>{
+                  "units should not have models on initialize " + ours->gameObject().name(),
+                  "units should not have models on initialize " + theirs->gameObject().name()}));
     // The old model went back to its pool, off the unit.
     EXPECT_FALSE(oldModel->IsLifetimeInitialized());
     EXPECT_EQ(LifetimePool::WaitingCount(world.classic->playerArmyStyle->setup[0].animatorTemplate),

@@ -10,7 +10,8 @@ void RegisterBattleStylesTypes() {
     using LifetimeManagement::ILifetimePerceiver;
     using LifetimeManagement::LifetimeBehaviour;
     RegisterBattleAnimationTypes();
-    LifetimeManagement::Lifetime::RegisterType<GameStylesManager, LifetimeBehaviour, ILifetimePerceiver<Character>>();
+    LifetimeManagement::Lifetime::RegisterType<GameStylesManager, LifetimeBehaviour,
+                                               ILifetimePerceiver<Character>>();
 }
 
 }  // namespace Tovarin

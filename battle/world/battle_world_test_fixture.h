@@ -32,9 +32,7 @@ constexpr float kFrame = 0.25f;
 
 // The types registered; runs before the fixture's Player.
 struct BattleWorldTestTypes {
-    BattleWorldTestTypes() {
-        RegisterBattleWorldTypes();
-    }
+    BattleWorldTestTypes() { RegisterBattleWorldTypes(); }
 };
 
 inline CharactersGroupPtr MakeGroup(const std::string& name) {

@@ -15,7 +15,7 @@ namespace {
 // Evaluates the enabled animators once per frame from the Player's AfterUpdate hook; animators enabled by
 // an evaluation wait for the next frame.
 class AnimatorSystem {
-public:
+  public:
     explicit AnimatorSystem(Player& player) {
         player.AddHook(FramePhase::AfterUpdate,
                        [this] { animators.ForEachActive([](Animator& a) { a.Evaluate(); }); });

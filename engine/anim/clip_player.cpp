@@ -16,7 +16,7 @@ namespace {
 
 // Steps the enabled clip players once per frame by scaled time from the Player's AfterUpdate hook.
 class ClipPlayerSystem {
-public:
+  public:
     explicit ClipPlayerSystem(Player& player) {
         player.AddHook(FramePhase::AfterUpdate, [this] {
             float dt = Time::deltaTime();

@@ -30,8 +30,7 @@ std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::Create(const Stat
         "states[" + std::to_string(stateIndex) + "].behaviours[" + std::to_string(behaviourIndex) + "]";
     auto it = factories_.find(behaviour.type);
     if (it == factories_.end())
-        throw ContentError(where + ": " + path + ".type: unknown behaviour type \"" + behaviour.type +
-                                  "\"");
+        throw ContentError(where + ": " + path + ".type: unknown behaviour type \"" + behaviour.type + "\"");
     std::unique_ptr<StateMachineBehaviour> made;
     try {
         made = it->second(behaviour.fields);
@@ -41,8 +40,7 @@ std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::Create(const Stat
         throw ContentError(where + ": " + path + ": " + e.what());
     }
     if (!made)
-        throw ContentError(where + ": " + path + ": the factory of \"" + behaviour.type +
-                                  "\" made nothing");
+        throw ContentError(where + ": " + path + ": the factory of \"" + behaviour.type + "\" made nothing");
     return made;
 }
 

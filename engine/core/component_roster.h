@@ -13,7 +13,7 @@ namespace engine {
 // gone or no longer active and enabled, and reports a throwing component without stopping the others.
 template <class T>
 class ComponentRoster {
-public:
+  public:
     void Add(T* component) { items_.emplace_back(component); }
     void Remove(T* component) {
         items_.erase(std::remove_if(items_.begin(), items_.end(),
@@ -36,7 +36,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<Ref<T>> items_;
 };
 

@@ -22,7 +22,7 @@ struct EventConnectionState {
 
 // Returned for a lambda subscription; Disconnect removes it. Copies refer to the same subscription.
 class Connection {
-public:
+  public:
     Connection() = default;
     explicit Connection(std::shared_ptr<detail::EventConnectionState> state) : state_(std::move(state)) {}
     void Disconnect() {
@@ -30,7 +30,7 @@ public:
     }
     bool connected() const { return state_ && state_->connected; }
 
-private:
+  private:
     std::shared_ptr<detail::EventConnectionState> state_;
 };
 
@@ -39,7 +39,7 @@ private:
 // taking out the most recently added match. A subscriber whose object is gone is skipped.
 template <class... Args>
 class Event {
-public:
+  public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
@@ -107,13 +107,14 @@ public:
     }
     bool Empty() const { return Count() == 0; }
 
-private:
+  private:
     struct Entry {
         const void* target = nullptr;
         const void* method = nullptr;
         std::shared_ptr<ObjectLife> life;
         std::function<void(Args...)> call;
-        std::shared_ptr<detail::EventConnectionState> state = std::make_shared<detail::EventConnectionState>();
+        std::shared_ptr<detail::EventConnectionState> state =
+            std::make_shared<detail::EventConnectionState>();
     };
 
     void Prune() const {

@@ -31,7 +31,9 @@ void Guarded(F&& f) {
 
 // ---- Component ----
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 // ---- Behaviour ----
 

@@ -18,7 +18,7 @@ class Player;
 
 // A part of a game object. Plain components get no callbacks; behaviours do.
 class Component : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const { return *transform_; }
     const std::string& name() const;
@@ -34,10 +34,10 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     friend class Player;
@@ -51,7 +51,7 @@ private:
 // game code: Awake when its object first becomes active, OnEnable/OnDisable as it becomes active and
 // enabled or stops being so, Start once before its first Update, OnDestroy when destroyed (if it woke).
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool value);
     bool isActiveAndEnabled() const;
@@ -63,7 +63,7 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -74,7 +74,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Player;
     void RefreshEnableState();
@@ -88,7 +88,7 @@ private:
 };
 
 class GameObject final : public Object {
-public:
+  public:
     // A new root object in the active scene, or a child of `parent`.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
     static GameObject* Create(std::string name, GameObject* parent) {
@@ -161,7 +161,7 @@ public:
     // Searches the loaded scenes for an active object of that name.
     static GameObject* Find(const std::string& name);
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Player;

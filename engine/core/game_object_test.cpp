@@ -18,11 +18,11 @@ namespace {
 std::vector<std::string> g_trace;
 
 class Tracer : public Behaviour {
-public:
+  public:
     explicit Tracer(std::string tag = "T") : tag_(std::move(tag)) {}
     std::string tag_;
 
-protected:
+  protected:
     void Awake() override { g_trace.push_back(tag_ + ".Awake"); }
     void OnEnable() override { g_trace.push_back(tag_ + ".OnEnable"); }
     void Start() override { g_trace.push_back(tag_ + ".Start"); }
@@ -34,7 +34,7 @@ protected:
 };
 
 class GameObjectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace.clear(); }
     Player player;
     static constexpr float dt = 1.0f / 60;
@@ -191,7 +191,8 @@ TEST_F(GameObjectTest, TemplateCopyWakesWhenWhole) {
     GameObject* copy = tpl.Instantiate();
     EXPECT_EQ(copy->name(), "Soldier(Clone)");
     EXPECT_TRUE(copy->GetComponent<Needs>()->sawPartner);
-    Template off("Off", [](GameObject& g) { g.AddComponent<Tracer>(); }, false);
+    Template off(
+        "Off", [](GameObject& g) { g.AddComponent<Tracer>(); }, false);
     g_trace.clear();
     GameObject* dormant = off.Instantiate();
     EXPECT_FALSE(dormant->activeSelf());

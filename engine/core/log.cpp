@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 class StderrSink final : public LogSink {
-public:
+  public:
     void Write(const LogEntry& entry) override {
         std::fprintf(stderr, "[%s] %s\n", ToString(entry.level), entry.text.c_str());
     }
@@ -27,10 +27,14 @@ LogSink*& CurrentSink() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -39,11 +43,21 @@ void Log::Write(LogLevel level, std::string_view text) {
     sink()->Write(LogEntry{level, std::string(text)});
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::Exception(const std::exception& e) { Write(LogLevel::Exception, e.what()); }
-void Log::Exception(std::string_view text) { Write(LogLevel::Exception, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::Exception(const std::exception& e) {
+    Write(LogLevel::Exception, e.what());
+}
+void Log::Exception(std::string_view text) {
+    Write(LogLevel::Exception, text);
+}
 
 void Log::CurrentException() {
     try {
@@ -67,9 +81,13 @@ LogSink* Log::sink() {
 }
 
 CapturingLogSink::CapturingLogSink() : previous_(Log::SetSink(this)) {}
-CapturingLogSink::~CapturingLogSink() { Log::SetSink(previous_); }
+CapturingLogSink::~CapturingLogSink() {
+    Log::SetSink(previous_);
+}
 
-void CapturingLogSink::Write(const LogEntry& entry) { entries_.push_back(entry); }
+void CapturingLogSink::Write(const LogEntry& entry) {
+    entries_.push_back(entry);
+}
 
 std::vector<std::string> CapturingLogSink::Texts() const {
     std::vector<std::string> out;

@@ -20,13 +20,13 @@ struct LogEntry {
 
 // Where log lines go. The default sink writes to stderr.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(const LogEntry& entry) = 0;
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
@@ -45,7 +45,7 @@ public:
 
 // Captures every line while alive; restores the previous sink when destroyed. For tests.
 class CapturingLogSink final : public LogSink {
-public:
+  public:
     CapturingLogSink();
     ~CapturingLogSink() override;
     CapturingLogSink(const CapturingLogSink&) = delete;
@@ -61,7 +61,7 @@ public:
     size_t Count(LogLevel level) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
     LogSink* previous_;
 };

@@ -95,11 +95,20 @@ InstanceId Object::NextInstanceId() {
     return ++g_nextId;
 }
 
-Object::Object() : id_(NextInstanceId()), life_(std::allocate_shared<ObjectLife>(LifeAllocator<ObjectLife>())) { life_->object = this; }
+Object::Object()
+    : id_(NextInstanceId()), life_(std::allocate_shared<ObjectLife>(LifeAllocator<ObjectLife>())) {
+    life_->object = this;
+}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
-const std::string& Object::name() const { return name_; }
-void Object::set_name(std::string name) { name_ = std::move(name); }
+const std::string& Object::name() const {
+    return name_;
+}
+void Object::set_name(std::string name) {
+    name_ = std::move(name);
+}
 
 }  // namespace engine

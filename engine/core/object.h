@@ -10,7 +10,7 @@ using InstanceId = int;
 
 // Thrown when code reaches through a handle whose object is gone.
 class DeadObject : public std::runtime_error {
-public:
+  public:
     explicit DeadObject(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -23,7 +23,7 @@ struct ObjectLife {
 
 // Anything with an instance id and a name. Ids are unique, never 0 and never reused.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -40,12 +40,12 @@ public:
 
     static InstanceId NextInstanceId();
 
-protected:
+  protected:
     friend class Player;
     void MarkDestroyRequested() { destroyRequested_ = true; }
     std::string name_;
 
-private:
+  private:
     InstanceId id_;
     std::shared_ptr<ObjectLife> life_;
     bool destroyRequested_ = false;
@@ -54,7 +54,7 @@ private:
 // A handle that reads as null once its object is destroyed. Hold one for anything you do not own.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT: implicit like a pointer
@@ -70,7 +70,8 @@ public:
     T* get() const { return (life_ && life_->object) ? ptr_ : nullptr; }
     T* operator->() const {
         T* p = get();
-        if (!p) throw DeadObject("The object of type " + std::string(typeid(T).name()) + " has been destroyed");
+        if (!p)
+            throw DeadObject("The object of type " + std::string(typeid(T).name()) + " has been destroyed");
         return p;
     }
     T& operator*() const { return *operator->(); }
@@ -86,13 +87,15 @@ public:
 
     void reset() { *this = Ref(); }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
     T* ptr_ = nullptr;
     InstanceId id_ = 0;
 };
 
 // Null-safe "is this object alive" check for raw pointers held only for the duration of a call.
-inline bool IsAlive(const Object* o) { return o && o->life() && o->life()->object; }
+inline bool IsAlive(const Object* o) {
+    return o && o->life() && o->life()->object;
+}
 
 }  // namespace engine

@@ -27,7 +27,9 @@ void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
     builders_[name] = std::move(builder);
 }
 
-bool SceneManager::HasBuilder(const std::string& name) const { return builders_.count(name) != 0; }
+bool SceneManager::HasBuilder(const std::string& name) const {
+    return builders_.count(name) != 0;
+}
 
 Scene& SceneManager::CreateScene(const std::string& name) {
     if (GetSceneByName(name)) throw std::invalid_argument("a scene named '" + name + "' is already loaded");
@@ -78,7 +80,8 @@ void SceneManager::UnloadScene(Scene& scene) {
             if (s.get() != persistent_ && s.get() != &scene && s->loaded_) active_ = s.get();
     }
     // Objects made during the unload (by OnDestroy callbacks) would otherwise be lost with the scene.
-    if (!scene.roots_.empty()) Log::Warning("objects created while unloading scene '" + scene.name_ + "' were dropped");
+    if (!scene.roots_.empty())
+        Log::Warning("objects created while unloading scene '" + scene.name_ + "' were dropped");
     it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
     if (it != scenes_.end()) scenes_.erase(it);
     if (!active_) {
@@ -89,7 +92,8 @@ void SceneManager::UnloadScene(Scene& scene) {
 
 Scene& SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
     auto builder = builders_.find(name);
-    if (builder == builders_.end()) throw std::invalid_argument("no scene named '" + name + "' can be loaded");
+    if (builder == builders_.end())
+        throw std::invalid_argument("no scene named '" + name + "' can be loaded");
     std::vector<Scene*> old;
     if (mode == LoadSceneMode::Single)
         for (auto& s : scenes_)
@@ -103,7 +107,9 @@ Scene& SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
     return scene;
 }
 
-Scene& SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { return Activate(name, mode); }
+Scene& SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    return Activate(name, mode);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (!HasBuilder(name)) throw std::invalid_argument("no scene named '" + name + "' can be loaded");

@@ -12,14 +12,14 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }
     bool isLoaded() const { return loaded_; }
     size_t rootCount() const { return roots_.size(); }
     std::vector<GameObject*> GetRootGameObjects() const;
 
-private:
+  private:
     friend class SceneManager;
     friend class GameObject;
     friend class Transform;
@@ -36,13 +36,13 @@ enum class LoadSceneMode { Single, Additive };
 
 // A scene load in progress. Progress stops at 0.9 until activation is allowed.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     Event<AsyncOperation*> completed;
 
-private:
+  private:
     friend class SceneManager;
     std::string sceneName_;
     LoadSceneMode mode_ = LoadSceneMode::Single;
@@ -54,7 +54,7 @@ private:
 // Scenes of the running game: the persistent scene, scenes built by registered builders, and scenes
 // created at run time. New objects go to the active scene.
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     explicit SceneManager(int framesToLoad = 2);
@@ -90,7 +90,7 @@ public:
     // Frees every object of every scene, with callbacks (the game is shutting down).
     void DestroyAll();
 
-private:
+  private:
     friend class GameObject;
     friend class Player;
     Scene& Activate(const std::string& name, LoadSceneMode mode);

@@ -15,12 +15,13 @@ class Transform;
 // built inactive and activated (when the template is active) once whole, so every component's Awake sees
 // the finished object.
 class Template {
-public:
+  public:
     using Builder = std::function<void(GameObject&)>;
 
     Template() = default;
     Template(std::string name, Builder build, bool active = true)
-        : data_(std::make_shared<Data>(Data{Object::NextInstanceId(), std::move(name), std::move(build), active})) {}
+        : data_(std::make_shared<Data>(
+              Data{Object::NextInstanceId(), std::move(name), std::move(build), active})) {}
 
     const std::string& name() const;
     bool active() const { return data_ && data_->active; }
@@ -34,7 +35,7 @@ public:
     // The same, but the copy is left inactive whatever the template says.
     GameObject* InstantiateInactive(Transform* parent = nullptr) const;
 
-private:
+  private:
     struct Data {
         InstanceId id;
         std::string name;

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-Vector3 Mul(Vector3 a, Vector3 b) { return Vector3(a.x * b.x, a.y * b.y, a.z * b.z); }
+Vector3 Mul(Vector3 a, Vector3 b) {
+    return Vector3(a.x * b.x, a.y * b.y, a.z * b.z);
+}
 Vector3 Div(Vector3 a, Vector3 b) {
     auto safe = [](float n, float d) { return d == 0 ? 0.0f : n / d; };
     return Vector3(safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z));
@@ -79,7 +81,9 @@ void Transform::SetSiblingIndex(size_t index) {
     self.AttachTo(p, s, std::move(owned), index);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(gameObject().OwnerList().size()); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(gameObject().OwnerList().size());
+}
 
 void Transform::MarkDirty() {
     dirty_ = true;

@@ -10,7 +10,7 @@ namespace engine {
 
 // Placement of a game object in its parent's space, and its place in the hierarchy.
 class Transform final : public Component {
-public:
+  public:
     // Hierarchy.
     Transform* parent() const;
     // Reparents. With worldPositionStays the world placement is kept; otherwise the local one.
@@ -73,7 +73,7 @@ public:
     }
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up);
 
-private:
+  private:
     friend class GameObject;
     Transform() = default;
 

@@ -319,7 +319,7 @@ TEST_F(EventSystemTest, ScrollViewTakesTheDragAndTheButtonLosesItsClick) {
 }
 
 class Thrower : public Behaviour, public IPointerClickHandler {
-public:
+  public:
     void OnPointerClick(PointerEventData&) override { throw std::runtime_error("click failed"); }
 };
 

@@ -30,10 +30,10 @@ class JobState {
     std::mutex mutex;
     std::condition_variable finished;
     std::atomic<bool> done{false};  // set under mutex; also read without it
-    std::shared_ptr<void> loop;          // its batches while a worker hands them out (under mutex)
+    std::shared_ptr<void> loop;     // its batches while a worker hands them out (under mutex)
     std::atomic<bool> hasLoop{false};
     std::vector<std::shared_ptr<JobState>> dependents;
-    std::atomic<int> pending{1};  // unfinished dependencies, plus one while scheduling
+    std::atomic<int> pending{1};        // unfinished dependencies, plus one while scheduling
     std::atomic<bool> launched{false};  // queued for the workers (its dependencies are done)
     std::atomic<bool> claimed{false};   // a thread has taken the job to run it
     std::exception_ptr error;
@@ -211,7 +211,8 @@ void CompleteState(const std::shared_ptr<JobState>& state) {
                 detail::WorkerPool::HelpWith(loop);
                 continue;
             }
-            if ((spins & 63) == 63 && std::chrono::steady_clock::now() - start > std::chrono::microseconds(200))
+            if ((spins & 63) == 63 &&
+                std::chrono::steady_clock::now() - start > std::chrono::microseconds(200))
                 break;
         }
     }

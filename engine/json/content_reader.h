@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -27,7 +27,7 @@ inline std::filesystem::path ContentRoot() {
 
 // A fault in authored content or a strictly read data file: "<file>: <field>: <message>".
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -35,7 +35,7 @@ public:
 class ContentReader {
     using Error = ContentError;
 
-public:
+  public:
     using Json = nlohmann::json;
 
     explicit ContentReader(const std::string& source) : source_(source) {}
@@ -67,7 +67,8 @@ public:
     }
 
     // A misspelt field must not be silently ignored.
-    void OnlyKeys(const Json& object, const std::string& field, std::initializer_list<const char*> keys) const {
+    void OnlyKeys(const Json& object, const std::string& field,
+                  std::initializer_list<const char*> keys) const {
         for (const auto& [key, value] : object.items()) {
             bool known = false;
             for (const char* k : keys) known = known || key == k;
@@ -120,7 +121,7 @@ public:
     }
     static std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
-private:
+  private:
     const std::string& source_;
 };
 

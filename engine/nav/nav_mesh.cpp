@@ -258,8 +258,8 @@ void Separate(Scratch& b) {
             }
         }
         // A crowd pressing on one agent moves it at most its own radius per step.
-        Vector3 push = Vector3::ClampMagnitude(Vector3(FromFixed(sumX), 0.0f, FromFixed(sumZ)),
-                                               std::max(radius, 1e-3f));
+        Vector3 push =
+            Vector3::ClampMagnitude(Vector3(FromFixed(sumX), 0.0f, FromFixed(sumZ)), std::max(radius, 1e-3f));
         b.pushX[i] = push.x;
         b.pushZ[i] = push.z;
     };

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/core/game_object.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"

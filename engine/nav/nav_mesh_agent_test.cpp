@@ -79,11 +79,11 @@ TEST_F(NavMeshAgentTest, OneStepTurnsLikeRotateTowardsTheMotion) {
         float angularSpeed;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {10, 0, 0}, 120},       // a quarter turn, limited
-        {{0, 170, 0}, {-1, 0, -10}, 120},   // across the +/-180 seam
-        {{0, -90, 0}, {-10, 0, 0.5f}, 120}, // nearly there: lands on the motion
-        {{0, 45, 0}, {-10, 0, -10}, 5000},  // half a turn within one step
-        {{20, 30, 0}, {5, 0, 5}, 120},      // tilted: no shortcut
+        {{0, 0, 0}, {10, 0, 0}, 120},        // a quarter turn, limited
+        {{0, 170, 0}, {-1, 0, -10}, 120},    // across the +/-180 seam
+        {{0, -90, 0}, {-10, 0, 0.5f}, 120},  // nearly there: lands on the motion
+        {{0, 45, 0}, {-10, 0, -10}, 5000},   // half a turn within one step
+        {{20, 30, 0}, {5, 0, 5}, 120},       // tilted: no shortcut
     };
     for (const Case& c : cases) {
         NavMeshAgent* agent = MakeAgent("turner", Vector3::zero);
@@ -92,8 +92,8 @@ TEST_F(NavMeshAgentTest, OneStepTurnsLikeRotateTowardsTheMotion) {
         agent->transform().set_rotation(start);
         ASSERT_TRUE(agent->SetDestination(c.destination));
         player.Step(kFrame);
-        Quaternion expected =
-            Quaternion::RotateTowards(start, Quaternion::LookRotation(agent->velocity()), c.angularSpeed * kFrame);
+        Quaternion expected = Quaternion::RotateTowards(start, Quaternion::LookRotation(agent->velocity()),
+                                                        c.angularSpeed * kFrame);
         EXPECT_LT(Quaternion::Angle(agent->transform().rotation(), expected), 0.01f) << c.facingEuler.y;
         DestroyImmediate(&agent->gameObject());
     }

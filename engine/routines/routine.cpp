@@ -23,7 +23,9 @@ void Routine::await_suspend(Handle parent) {
     handle_.resume();
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { Mark(h, RoutineWaitKind::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    Mark(h, RoutineWaitKind::NextFrame);
+}
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     Mark(h, RoutineWaitKind::Seconds);
@@ -35,7 +37,9 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     h.promise().waitUntilTime = Time::unscaledTime() + seconds;
 }
 
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { Mark(h, RoutineWaitKind::EndOfFrame); }
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+    Mark(h, RoutineWaitKind::EndOfFrame);
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) {
     Mark(h, RoutineWaitKind::Until);

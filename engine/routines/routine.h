@@ -16,7 +16,7 @@ enum class RoutineWaitKind { None, NextFrame, Seconds, SecondsRealtime, EndOfFra
 // A routine that waits across frames (C++20 coroutine). Write routines as member functions taking their
 // arguments by value, and start them with Behaviour::StartRoutine (or TimeManager-style hosts).
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWaitKind waitKind = RoutineWaitKind::None;
         double waitUntilTime = 0;
@@ -28,7 +28,9 @@ public:
         std::exception_ptr exception;
         bool done = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             done = true;
@@ -65,7 +67,7 @@ public:
         if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
     }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
     Routine::Handle h = root;
@@ -69,19 +71,26 @@ bool RoutineScheduler::Ready(const Entry& entry, bool endOfFrame) const {
     auto& p = Leaf(entry.root).promise();
     long frame = Time::frameCount();
     switch (p.waitKind) {
-        case RoutineWaitKind::EndOfFrame: return endOfFrame;
+        case RoutineWaitKind::EndOfFrame:
+            return endOfFrame;
         case RoutineWaitKind::None:
-        case RoutineWaitKind::Child: return false;
-        default: break;
+        case RoutineWaitKind::Child:
+            return false;
+        default:
+            break;
     }
     if (endOfFrame) return false;
     switch (p.waitKind) {
-        case RoutineWaitKind::NextFrame: return frame > p.waitFrame;
-        case RoutineWaitKind::Seconds: return frame > p.waitFrame && Time::time() >= p.waitUntilTime;
+        case RoutineWaitKind::NextFrame:
+            return frame > p.waitFrame;
+        case RoutineWaitKind::Seconds:
+            return frame > p.waitFrame && Time::time() >= p.waitUntilTime;
         case RoutineWaitKind::SecondsRealtime:
             return frame > p.waitFrame && Time::unscaledTime() >= p.waitUntilTime;
-        case RoutineWaitKind::Until: return p.predicate && p.predicate() == p.predicateWanted;
-        default: return false;
+        case RoutineWaitKind::Until:
+            return p.predicate && p.predicate() == p.predicateWanted;
+        default:
+            return false;
     }
 }
 
@@ -108,8 +117,12 @@ void RoutineScheduler::RunStep(bool endOfFrame) {
     Sweep();
 }
 
-void RoutineScheduler::RunFrameStep() { RunStep(false); }
-void RoutineScheduler::RunEndOfFrameStep() { RunStep(true); }
+void RoutineScheduler::RunFrameStep() {
+    RunStep(false);
+}
+void RoutineScheduler::RunEndOfFrameStep() {
+    RunStep(true);
+}
 
 void RoutineScheduler::Sweep() {
     if (depth_ > 0) return;

@@ -10,7 +10,7 @@ namespace engine {
 
 // Runs started routines at the fixed points of the frame. Owned by the Player.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -29,7 +29,7 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     size_t Count() const;
 
-private:
+  private:
     struct Entry {
         long id = 0;
         Ref<Behaviour> host;

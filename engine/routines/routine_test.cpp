@@ -62,7 +62,7 @@ struct Host : Behaviour {
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Player player;
     Host* host = GameObject::Create("host")->AddComponent<Host>();
 };

@@ -25,7 +25,9 @@ void Guarded(F&& f) {
 }
 }  // namespace
 
-Player* Player::Current() { return g_current; }
+Player* Player::Current() {
+    return g_current;
+}
 
 size_t detail::NextServiceIndex() {
     static std::atomic<size_t> next{0};
@@ -112,11 +114,12 @@ std::array<bool, Player::kPhaseCount> Player::UsedCallbacks(Behaviour* behaviour
         struct Plain final : Behaviour {};
         // Made once and kept for the life of the process.
         static Plain* const plain = new Plain();
-        return {CallbackProbe::Of(behaviour, &Behaviour::FixedUpdate) !=
-                    CallbackProbe::Of(plain, &Behaviour::FixedUpdate),
-                CallbackProbe::Of(behaviour, &Behaviour::Update) != CallbackProbe::Of(plain, &Behaviour::Update),
-                CallbackProbe::Of(behaviour, &Behaviour::LateUpdate) !=
-                    CallbackProbe::Of(plain, &Behaviour::LateUpdate)};
+        return {
+            CallbackProbe::Of(behaviour, &Behaviour::FixedUpdate) !=
+                CallbackProbe::Of(plain, &Behaviour::FixedUpdate),
+            CallbackProbe::Of(behaviour, &Behaviour::Update) != CallbackProbe::Of(plain, &Behaviour::Update),
+            CallbackProbe::Of(behaviour, &Behaviour::LateUpdate) !=
+                CallbackProbe::Of(plain, &Behaviour::LateUpdate)};
     }
 }
 
@@ -144,7 +147,9 @@ void Player::UnregisterBehaviour(Behaviour* behaviour) {
     behavioursDirty_ = true;
 }
 
-void Player::QueueStart(Behaviour* behaviour) { pendingStarts_.emplace_back(behaviour); }
+void Player::QueueStart(Behaviour* behaviour) {
+    pendingStarts_.emplace_back(behaviour);
+}
 
 template <class F>
 void Player::ForEachBehaviour(F&& call) {
@@ -235,7 +240,8 @@ void Player::QueueDestroy(Object* object, float delaySeconds) {
             p.time = std::min(p.time, clock_.time + std::max(0.0f, delaySeconds));
             return;
         }
-    pendingDestroys_.push_back(PendingDestroy{Ref<Object>(object), clock_.time + std::max(0.0f, delaySeconds)});
+    pendingDestroys_.push_back(
+        PendingDestroy{Ref<Object>(object), clock_.time + std::max(0.0f, delaySeconds)});
     if (delaySeconds <= 0) {
         // Marked now so lookups stop finding it; freed at the end of the frame.
         object->MarkDestroyRequested();
@@ -264,7 +270,8 @@ void Player::DestroyNow(Object* object) {
         DestroyGameObjectNow(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Destroying the transform component is not permitted; destroy the game object instead");
+            Log::Error(
+                "Destroying the transform component is not permitted; destroy the game object instead");
             return;
         }
         DestroyComponentNow(c);

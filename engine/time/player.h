@@ -44,7 +44,7 @@ struct PlayerOptions {
 // real waits, predicates); AfterUpdate hooks; LateUpdate; AfterLateUpdate hooks; end-of-frame routines;
 // deferred destruction; background scene loads.
 class Player {
-public:
+  public:
     explicit Player(PlayerOptions options = {});
     ~Player();
     Player(const Player&) = delete;
@@ -125,7 +125,7 @@ public:
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
 
-private:
+  private:
     // The per-frame callbacks, each with the list of behaviours that use it.
     enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kPhaseCount };
 

@@ -19,7 +19,7 @@ T* PerPlayer() {
 // without a Player and once the object is destroyed; a new Player starts with none.
 template <class T>
 class PlayerRegistry {
-public:
+  public:
     static T* Get() {
         Player* player = Player::Current();
         if (!player) return nullptr;
@@ -38,7 +38,7 @@ public:
             slot->instance.reset();
     }
 
-private:
+  private:
     struct Slot {
         Ref<T> instance;
     };

@@ -6,10 +6,10 @@ namespace engine {
 
 // Read-only view of the frame clock that the Player keeps current. All zero when no Player runs.
 struct Time {
-    static float deltaTime();          // scaled; the fixed step while inside FixedUpdate
+    static float deltaTime();  // scaled; the fixed step while inside FixedUpdate
     static float unscaledDeltaTime();
-    static double time();              // scaled seconds since start
-    static double unscaledTime();      // real seconds since start
+    static double time();          // scaled seconds since start
+    static double unscaledTime();  // real seconds since start
     static double realtimeSinceStartup();
     static long frameCount();
     static float timeScale();

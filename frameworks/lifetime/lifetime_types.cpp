@@ -155,7 +155,7 @@ void LifetimeTypes::Validate(Tables& tables) {
 // Like the interface list of a type: what its base classes implement first, then what it declares,
 // each declared interface followed by the interfaces it extends. Each appears once.
 const std::vector<LifetimeTypes::InterfaceInfo>& LifetimeTypes::AllInterfaces(Tables& tables,
-                                                                           const TypeRecord& record) {
+                                                                              const TypeRecord& record) {
     auto found = tables.allInterfaces.find(record.type);
     if (found != tables.allInterfaces.end()) return found->second;
     std::vector<InterfaceInfo> all;

@@ -14,7 +14,7 @@ namespace Tovarin::TimeManagement {
 //
 //     int GetInstanceID() const override { return engine::Object::GetInstanceID(); }
 class IEngineComponent {
-public:
+  public:
     virtual ~IEngineComponent() = default;
     virtual int GetInstanceID() const = 0;
 };
@@ -27,7 +27,7 @@ class EngineComponentOf : public Base, public Interfaces... {
     static_assert((std::is_base_of_v<IEngineComponent, Interfaces> && ...),
                   "every interface must be an engine component interface");
 
-public:
+  public:
     using Base::Base;
 
     int GetInstanceID() const override { return static_cast<const engine::Object*>(this)->GetInstanceID(); }

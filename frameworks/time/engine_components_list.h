@@ -20,7 +20,7 @@ template <class T>
 class EngineComponentsList {
     static_assert(std::is_base_of_v<IEngineComponent, T>, "items must be engine components");
 
-public:
+  public:
     EngineComponentsList() = default;
     explicit EngineComponentsList(const std::vector<T*>& items) { AddRange(items); }
 
@@ -124,7 +124,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int IndexOfId(int id) const {
         for (int i = 0; i < count; ++i)
             if (ids[static_cast<size_t>(i)] == id) return i;

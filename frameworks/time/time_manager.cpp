@@ -44,7 +44,9 @@ struct TimeManager::Registration {
     engine::Ref<TimeManager> instance;
 };
 
-TimeManager::Registration* TimeManager::CurrentRegistration() { return engine::PerPlayer<Registration>(); }
+TimeManager::Registration* TimeManager::CurrentRegistration() {
+    return engine::PerPlayer<Registration>();
+}
 
 // A game that has not used its driver yet is running; without a game nothing is.
 bool TimeManager::IsRunning() {

@@ -22,7 +22,7 @@ namespace Tovarin::TimeManagement {
 // removal is swap-back: the participant moved into a freed slot at or before the current one waits until
 // the next frame.
 class TimeManager : public engine::Behaviour {
-public:
+  public:
     // True until the registered driver sees the application quit; afterwards registrations are ignored.
     // False when no game is running.
     static bool IsRunning();
@@ -41,7 +41,7 @@ public:
     static void AddTimeScaleModifier(ITimeScaleModifier* modifier);
     static void RemoveTimeScaleModifier(ITimeScaleModifier* modifier);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -49,7 +49,7 @@ protected:
     void LateUpdate() override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     struct Modifier {
         ITimeScaleModifier* modifier;
         std::shared_ptr<engine::ObjectLife> life;  // null when the modifier is not an engine object
@@ -68,12 +68,12 @@ private:
 
     std::vector<Modifier> modifiers;
 
-public:
+  public:
     // When set, the driver steps physics once per frame itself and the engine's own stepping is off.
     // A scene setting.
     bool updatePhysics = false;
 
-private:
+  private:
     EngineComponentsList<IUpdatable> updatables;
     EngineComponentsList<IFixedUpdatable> fixedUpdatables;
     EngineComponentsList<ILateUpdatable> lateUpdatables;

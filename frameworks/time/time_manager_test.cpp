@@ -44,7 +44,7 @@ struct Spinner : EngineComponentOf<engine::Behaviour, IUpdatable> {
     int updates = 0;
     void OnUpdate() override { ++updates; }
 
-protected:
+  protected:
     void OnEnable() override { EnableUpdates(this); }
     void OnDisable() override { DisableUpdates(this); }
 };
@@ -53,12 +53,12 @@ protected:
 struct Leaky : EngineComponentOf<engine::Behaviour, IUpdatable> {
     void OnUpdate() override { g_calls.push_back("leaky"); }
 
-protected:
+  protected:
     void Awake() override { EnableUpdates(this); }
 };
 
 class TimeManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
     engine::Player player;
     // Equal to the engine's fixed step, so every frame has exactly one physics step.
@@ -73,7 +73,9 @@ struct Kind {
     void (*disable)(Probe*);
 };
 
-void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
+void PrintTo(const Kind& kind, std::ostream* os) {
+    *os << kind.name;
+}
 
 const Kind kKinds[] = {
     {"Update", [](Probe* p) { EnableUpdates(p); }, [](Probe* p) { DisableUpdates(p); }},
@@ -82,7 +84,7 @@ const Kind kKinds[] = {
 };
 
 class WalkTest : public TimeManagerTest, public ::testing::WithParamInterface<Kind> {
-protected:
+  protected:
     Probe a{"A", 101}, b{"B", 102}, c{"C", 103}, d{"D", 104};
     void EnableAll(std::initializer_list<Probe*> probes) {
         for (Probe* p : probes) GetParam().enable(p);
@@ -197,7 +199,10 @@ TEST_F(TimeManagerTest, PhysicsStepIsTheScaledFrameTimeClamped) {
         float step;  // 0: no step
     };
     const Case cases[] = {
-        {1.0f, 0.2f, 0.06666667f}, {1.0f, 0.05f, 0.05f}, {0.5f, 0.1f, 0.05f}, {0.0f, 0.2f, 0},
+        {1.0f, 0.2f, 0.06666667f},
+        {1.0f, 0.05f, 0.05f},
+        {0.5f, 0.1f, 0.05f},
+        {0.0f, 0.2f, 0},
     };
 
     TimeManager::Instance()->updatePhysics = true;

@@ -10,7 +10,7 @@ namespace Tovarin::TimeManagement {
 // Counts a duration on the scaled clock (or the real one) and reports its start, its natural end (Done)
 // and an early stop (Stopped). It starts on its first frame, or at once when constructed to.
 class Timer : public EngineComponentOf<engine::Behaviour, IUpdatable> {
-public:
+  public:
     enum class TimerStatus { None = 0, InProgress = 1, Stopped = 2 };
 
     Timer() = default;
@@ -41,7 +41,7 @@ public:
     float TimeLeft() const { return timeLeft; }
     bool Realtime() const { return realtime; }
 
-private:
+  private:
     float Now() const;
     void UpdateTimings();
 

@@ -13,7 +13,7 @@ namespace {
 using Status = Timer::TimerStatus;
 
 class TimerTest : public ::testing::Test {
-protected:
+  protected:
     Timer* Make(float duration, bool realtime = false) {
         auto* timer = engine::GameObject::Create("timer")->AddComponent<Timer>(duration, realtime, false);
         timer->Started.Add([this](Timer*) { ++started; });

@@ -9,19 +9,19 @@ namespace Tovarin::TimeManagement {
 
 // Called once per frame while registered.
 class IUpdatable : public virtual IEngineComponent {
-public:
+  public:
     virtual void OnUpdate() = 0;
 };
 
 // Called once after each frame while registered.
 class ILateUpdatable : public virtual IEngineComponent {
-public:
+  public:
     virtual void OnLateUpdate() = 0;
 };
 
 // Called once per physics step while registered.
 class IFixedUpdatable : public virtual IEngineComponent {
-public:
+  public:
     virtual void OnFixedUpdate() = 0;
 };
 

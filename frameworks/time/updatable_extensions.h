@@ -18,11 +18,23 @@ struct UpdatableExtensions {
     static void OnUpdate(IUpdatable* participant) { participant->OnUpdate(); }
 };
 
-inline void EnableUpdates(IUpdatable* p) { UpdatableExtensions::EnableUpdates(p); }
-inline void DisableUpdates(IUpdatable* p) { UpdatableExtensions::DisableUpdates(p); }
-inline void EnableLateUpdates(ILateUpdatable* p) { UpdatableExtensions::EnableLateUpdates(p); }
-inline void DisableLateUpdates(ILateUpdatable* p) { UpdatableExtensions::DisableLateUpdates(p); }
-inline void EnableFixedUpdates(IFixedUpdatable* p) { UpdatableExtensions::EnableFixedUpdates(p); }
-inline void DisableFixedUpdates(IFixedUpdatable* p) { UpdatableExtensions::DisableFixedUpdates(p); }
+inline void EnableUpdates(IUpdatable* p) {
+    UpdatableExtensions::EnableUpdates(p);
+}
+inline void DisableUpdates(IUpdatable* p) {
+    UpdatableExtensions::DisableUpdates(p);
+}
+inline void EnableLateUpdates(ILateUpdatable* p) {
+    UpdatableExtensions::EnableLateUpdates(p);
+}
+inline void DisableLateUpdates(ILateUpdatable* p) {
+    UpdatableExtensions::DisableLateUpdates(p);
+}
+inline void EnableFixedUpdates(IFixedUpdatable* p) {
+    UpdatableExtensions::EnableFixedUpdates(p);
+}
+inline void DisableFixedUpdates(IFixedUpdatable* p) {
+    UpdatableExtensions::DisableFixedUpdates(p);
+}
 
 }  // namespace Tovarin::TimeManagement

@@ -17,8 +17,8 @@ bool ActiveComponentExtensions::IsAvailable(const IAbilityBase* ability) {
     if (!ability) return false;
     DeactivatorList deactivators;
     ability->GetDeactivators(deactivators);
-    return deactivators.empty() ||
-           (deactivators.size() == 1 && dynamic_cast<ActiveComponent*>(deactivators.front().get()) != nullptr);
+    return deactivators.empty() || (deactivators.size() == 1 &&
+                                    dynamic_cast<ActiveComponent*>(deactivators.front().get()) != nullptr);
 }
 
 }  // namespace Tovarin::UnitFramework

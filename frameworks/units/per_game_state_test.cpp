@@ -118,11 +118,9 @@ TEST(PerGameStateTest, ASecondGameStartsWithNoneOfTheFirstGamesState) {
              TimeManager::AddTimeScaleModifier(&half);
              EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
          }},
-        {"passive system",
-         [&] { PassiveSystem::InitializeOnLoad(); },
+        {"passive system", [&] { PassiveSystem::InitializeOnLoad(); },
          [&] { EXPECT_EQ(PassiveSystem::Instance(), nullptr); }},
-        {"active ability system",
-         [&] { ActiveAbilitySystem::InitializeOnLoad(); },
+        {"active ability system", [&] { ActiveAbilitySystem::InitializeOnLoad(); },
          [&] {
              EXPECT_FALSE(ActiveAbilitySystem::IsRunning());
              EXPECT_EQ(ActiveAbilitySystem::Instance(), nullptr);

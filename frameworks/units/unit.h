@@ -133,7 +133,9 @@ class Unit : public LifetimeManagement::LifetimeBehaviour,
     // Hashed by the address of the type's name: one per type in the program, and hashing the name's
     // text on every lookup showed in the frame cost.
     struct TypeHash {
-        size_t operator()(std::type_index type) const noexcept { return std::hash<const void*>{}(type.name()); }
+        size_t operator()(std::type_index type) const noexcept {
+            return std::hash<const void*>{}(type.name());
+        }
     };
     std::unordered_map<std::type_index, CacheEntry, TypeHash> abilitiesDictionary;
     std::vector<AbsentType> nullAbilitiesList;

@@ -38,8 +38,9 @@ class EngineInterfacedList {
     // Where the item at an index is, or null past the end: for memory hints only, never to be
     // dereferenced (the item may be gone).
     const void* AddressAt(int index) const {
-        return index >= 0 && index < count ? static_cast<const void*>(instances[static_cast<std::size_t>(index)])
-                                           : nullptr;
+        return index >= 0 && index < count
+                   ? static_cast<const void*>(instances[static_cast<std::size_t>(index)])
+                   : nullptr;
     }
 
     const std::vector<int>& Ids() const { return ids; }

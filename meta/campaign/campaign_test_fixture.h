@@ -47,9 +47,7 @@ constexpr float kRewardIconWidth = 40;
 
 // The campaign's types registered; after the army fixture's.
 struct CampaignTestTypes {
-    CampaignTestTypes() {
-        RegisterMetaCampaignTypes();
-    }
+    CampaignTestTypes() { RegisterMetaCampaignTypes(); }
 };
 
 // A level with the given squads at the given cells; every other cell empty.

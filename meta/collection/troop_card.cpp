@@ -20,9 +20,11 @@ void TroopCard::SetTroop(SquadInfoPtr type, bool found) {
     squadInfo = std::move(type);
     isFound = found;
     if (!squadInfo) return;
-    if (engine::Image* image = squadImage.get()) image->sprite = found ? squadInfo->icon : squadInfo->disabledIcon;
+    if (engine::Image* image = squadImage.get())
+        image->sprite = found ? squadInfo->icon : squadInfo->disabledIcon;
     OnTypeChanged(squadInfo.get());
-    changedConnection = squadInfo->Changed.Add([this](const SquadInfo* changed) { OnTypeChanged(changed); }, this);
+    changedConnection =
+        squadInfo->Changed.Add([this](const SquadInfo* changed) { OnTypeChanged(changed); }, this);
 }
 
 void TroopCard::OnTypeChanged(const SquadInfo* type) {

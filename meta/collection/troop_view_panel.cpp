@@ -35,7 +35,8 @@ void TroopViewPanel::Construct() {
     if (engine::PlayerRegistry<TroopViewPanel>::Get()) return;
     engine::PlayerRegistry<TroopViewPanel>::Set(this);
     if (engine::Button* next = nextLevel.get()) next->onClick.Add([this] { SwitchLevel(1); }, this);
-    if (engine::Button* previous = previousButton.get()) previous->onClick.Add([this] { SwitchLevel(-1); }, this);
+    if (engine::Button* previous = previousButton.get())
+        previous->onClick.Add([this] { SwitchLevel(-1); }, this);
 }
 
 void TroopViewPanel::Destroy() {
@@ -51,12 +52,14 @@ void TroopViewPanel::OpenTroops(SquadInfoPtr type) {
     const engine::Localization& texts = engine::Localization::Instance();
     if (engine::Text* text = troopNameText.get()) text->set_text(texts.GetText("Troop_" + key + "_Name"));
     if (engine::Image* icon = troopIcon.get()) icon->sprite = SelectedTroops->icon;
-    if (engine::Text* text = descriptionText.get()) text->set_text(texts.GetText("Troop_" + key + "_Description"));
+    if (engine::Text* text = descriptionText.get())
+        text->set_text(texts.GetText("Troop_" + key + "_Description"));
     if (engine::Text* text = additionalDescriptionText.get()) text->set_text(kAdditionalInfo);
 
     currentLevel = 0;
     SetLevel(0);
-    if (auto* graph = transform().root()->gameObject().GetComponent<engine::Animator>()) graph->SetTrigger(kOpenTrigger);
+    if (auto* graph = transform().root()->gameObject().GetComponent<engine::Animator>())
+        graph->SetTrigger(kOpenTrigger);
 
     maximumLevel = GetMaxFoundLevel(OwnedSquads(SelectedTroops));
     SetInteractable(previousButton, currentLevel > 0);
@@ -72,14 +75,16 @@ std::vector<Squad> TroopViewPanel::OwnedSquads(const SquadInfoPtr& type) const {
             if (squad.squadInfo == type) owned.push_back(squad);
     if (ArmyFieldAbility* field = army->playerArmy.get())
         for (const engine::Ref<ArmyCell>& handle : field->armyCells)
-            if (ArmyCell* cell = handle.get(); cell && cell->currentSquad && cell->currentSquad->squadInfo == type)
+            if (ArmyCell* cell = handle.get();
+                cell && cell->currentSquad && cell->currentSquad->squadInfo == type)
                 owned.push_back(*cell->currentSquad);
     return owned;
 }
 
 int TroopViewPanel::GetMaxFoundLevel(const std::vector<Squad>& squads) const {
     if (squads.empty()) {
-        engine::Log::Info("Get maximum level of " + (SelectedTroops ? SelectedTroops->FormatName() : std::string()) +
+        engine::Log::Info("Get maximum level of " +
+                          (SelectedTroops ? SelectedTroops->FormatName() : std::string()) +
                           " from found SquadsInfos was failed");
         return 0;
     }

@@ -31,7 +31,7 @@ class TroopViewPanel : public LifetimeManagement::LifetimeBehaviour {
     engine::Ref<engine::Text> descriptionText;
     engine::Ref<engine::Text> additionalDescriptionText;
     std::vector<engine::Ref<engine::GameObject>> draggetLevelView;  // the level pips
-    engine::Ref<engine::GameObject> draggLevel;                      // the number badge
+    engine::Ref<engine::GameObject> draggLevel;                     // the number badge
     engine::Ref<engine::Text> draggLevelText;
     engine::Ref<engine::Button> nextLevel;
     engine::Ref<engine::Button> previousButton;

@@ -54,7 +54,8 @@ class CollectionWorld {
         root = engine::GameObject::Create("Collection");
         root->SetActive(false);
         graph = root->AddComponent<engine::Animator>();
-        graph->SetGraph(std::make_shared<engine::StateGraph>(engine::StateGraph::Parse(kCollectionGraph, "c")));
+        graph->SetGraph(
+            std::make_shared<engine::StateGraph>(engine::StateGraph::Parse(kCollectionGraph, "c")));
         screens = root->AddComponent<UIStateController>();
         screens->AddState("HeroesTab", {});
         screens->AddState("TroopsTab", {});
@@ -80,11 +81,13 @@ class CollectionWorld {
         panel->descriptionText = AddText(panelObject, "Description");
         panel->additionalDescriptionText = AddText(panelObject, "Additional");
         panel->troopIcon = panelObject->AddComponent<engine::Image>();
-        for (int i = 0; i < 4; ++i) panel->draggetLevelView.emplace_back(engine::GameObject::Create("Pip", panelObject));
+        for (int i = 0; i < 4; ++i)
+            panel->draggetLevelView.emplace_back(engine::GameObject::Create("Pip", panelObject));
         panel->draggLevel = engine::GameObject::Create("Badge", panelObject);
         panel->draggLevelText = AddText(panel->draggLevel.get(), "BadgeText");
         panel->nextLevel = engine::GameObject::Create("Next", panelObject)->AddComponent<engine::Button>();
-        panel->previousButton = engine::GameObject::Create("Previous", panelObject)->AddComponent<engine::Button>();
+        panel->previousButton =
+            engine::GameObject::Create("Previous", panelObject)->AddComponent<engine::Button>();
         panel->healthInfo = AddStat(panelObject, "Health");
         panel->attackInfo = AddStat(panelObject, "Attack");
         panel->defenseInfo = AddStat(panelObject, "Defense");
@@ -142,8 +145,10 @@ TEST(TroopViewPanel, ATypeOwnedNowhereOpensAtLevelOneWithBothButtonsOffAndLogs) 
     EXPECT_EQ(world.LevelView(), "1");
     EXPECT_FALSE(world.panel->previousButton->interactable());
     EXPECT_FALSE(world.panel->nextLevel->interactable());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Get maximum level of Cavalry from found SquadsInfos was failed"));
-    EXPECT_EQ(world.panel->troopNameText->text(), engine::Localization::Instance().GetText("Troop_Cavalry_Name"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                             "Get maximum level of Cavalry from found SquadsInfos was failed"));
+    EXPECT_EQ(world.panel->troopNameText->text(),
+              engine::Localization::Instance().GetText("Troop_Cavalry_Name"));
     EXPECT_EQ(world.panel->descriptionText->text(),
               engine::Localization::Instance().GetText("Troop_Cavalry_Description"));
     EXPECT_EQ(world.panel->additionalDescriptionText->text(), "Additional info");
@@ -166,9 +171,10 @@ TEST(TroopViewPanel, OwnedLevelsTwoAndFourStepFromOneToFourOnly) {
     };
     engine::Button* up = world.panel->nextLevel.get();
     engine::Button* down = world.panel->previousButton.get();
-    const Step steps[] = {{up, "1 2", true, true}, {up, "1 2 3", true, true}, {up, "1 2 3 4", true, false},
-                          {up, "1 2 3 4", true, false}, {down, "1 2 3", true, true},
-                          {down, "1 2", true, true}, {down, "1", false, true}, {down, "1", false, true}};
+    const Step steps[] = {{up, "1 2", true, true},      {up, "1 2 3", true, true},
+                          {up, "1 2 3 4", true, false}, {up, "1 2 3 4", true, false},
+                          {down, "1 2 3", true, true},  {down, "1 2", true, true},
+                          {down, "1", false, true},     {down, "1", false, true}};
     for (const Step& s : steps) {
         s.button->Click();
         SCOPED_TRACE(s.view);
@@ -199,8 +205,9 @@ TEST(TroopViewPanel, TheStatTableShowsTheLevelsStatsAndUnitCount) {
         world.panel->SetLevel(level);
         UnitStats stats = world.spearman->GetStatsForLevel(level);
         const char* units[] = {"1", "3", "5"};
-        EXPECT_EQ(world.Stats(), (std::vector<std::string>{std::to_string(stats.health), std::to_string(stats.damage),
-                                                           std::to_string(stats.defense), "1.5", units[level]}));
+        EXPECT_EQ(world.Stats(),
+                  (std::vector<std::string>{std::to_string(stats.health), std::to_string(stats.damage),
+                                            std::to_string(stats.defense), "1.5", units[level]}));
     }
     world.panel->SetLevel(0);
     EXPECT_EQ(world.Stats(), (std::vector<std::string>{"120", "12", "3", "1.5", "1"}));
@@ -221,7 +228,8 @@ TEST(TroopsPage, CardsGoToTheirGroupsRarestFirstAndAreRebuiltWhenShown) {
     for (int shown = 0; shown < 2; ++shown) {
         world.page->gameObject().SetActive(true);
         SCOPED_TRACE(shown);
-        EXPECT_EQ(CollectionWorld::Names(world.found), (std::vector<std::string>{"Cavalry", "Spearman", "Swordsman"}));
+        EXPECT_EQ(CollectionWorld::Names(world.found),
+                  (std::vector<std::string>{"Cavalry", "Spearman", "Swordsman"}));
         EXPECT_EQ(CollectionWorld::Names(world.notFound), std::vector<std::string>{"Archer"});
         EXPECT_TRUE(world.page->checkmark->activeSelf());
         EXPECT_EQ(world.page->troopsCards.size(), 4u);

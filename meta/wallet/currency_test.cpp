@@ -67,10 +67,16 @@ TEST(CurrencyTest, AddAndSubtractWorkInPlaceAndSaturateAtTheLimits) {
         std::int32_t start, add, subtract, after;
     };
     const std::vector<Case> cases = {
-        {10, 5, 0, 15},         {10, 0, 25, -15},      {kMax - 1, 5, 0, kMax}, {kMax, kMax, 0, kMax},
-        {kMin + 1, 0, 5, kMin}, {kMin, kMin, 0, kMin}, {-1, 0, kMin, kMax},  // -1 - (-2^31) does not fit:
-                                                                             // stays at the top
-        {0, 0, kMin, kMax},     {kMin, kMax, 0, -1},
+        {10, 5, 0, 15},
+        {10, 0, 25, -15},
+        {kMax - 1, 5, 0, kMax},
+        {kMax, kMax, 0, kMax},
+        {kMin + 1, 0, 5, kMin},
+        {kMin, kMin, 0, kMin},
+        {-1, 0, kMin, kMax},  // -1 - (-2^31) does not fit:
+                              // stays at the top
+        {0, 0, kMin, kMax},
+        {kMin, kMax, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " + " << c.add << " - " << c.subtract);

@@ -78,8 +78,7 @@ struct WalletTestTypes {
         RegisterMetaWalletTypes();
         UnitFramework::RegisterAbilityType<FakeFlag>();
     }
-    ~WalletTestTypes() {
-    }
+    ~WalletTestTypes() {}
 };
 
 class WalletFixture : public ::testing::Test {

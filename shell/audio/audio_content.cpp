@@ -49,7 +49,9 @@ class Reader : public engine::ContentReader {
 
 }  // namespace
 
-std::filesystem::path AudioContent::ContentRoot() { return engine::ContentRoot(); }
+std::filesystem::path AudioContent::ContentRoot() {
+    return engine::ContentRoot();
+}
 
 std::filesystem::path AudioContent::DefaultFile() {
     return ContentRoot() / "audio" / "audio.json";
