@@ -146,8 +146,8 @@ void CardsManager::ClickCardShop() {
 
 Squad CardsManager::BuyCard(int idCard) {
     const int ladderLength = static_cast<int>(cardPrices.size());
-    const bool onLadder = boughtCardCount < ladderLength;
-    if (!onLadder && cards.empty()) {
+    // The ladder sets the price, but the draw still needs a card: without one nothing is charged.
+    if (cards.empty()) {
         engine::Log::Error("BuyCard: there is no card to buy; nothing was charged");
         return {};
     }

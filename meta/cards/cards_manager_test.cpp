@@ -78,18 +78,22 @@ TEST(CardsManager, BuyCardThatCannotBePaidOrDrawnChangesNothing) {
     struct Case {
         const char* name;
         int coins;
-        bool typesFound;
+        bool typesFound, cardsListed;
         const char* log;
     };
     const std::vector<Case> cases = {
-        {"too few coins", 299, true, nullptr},
-        {"no found type", 1000, false, "BuyCard: no found troop type can be drawn; nothing was charged"},
+        {"too few coins", 299, true, true, nullptr},
+        {"no found type", 1000, false, true,
+         "BuyCard: no found troop type can be drawn; nothing was charged"},
+        {"no card during the ladder", 1000, true, false,
+         "BuyCard: there is no card to buy; nothing was charged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::CapturingLogSink sink;
         CardsWorld world;
         if (!c.typesFound) world.game.manager->openSquads.clear();
+        if (!c.cardsListed) world.cards->cards.clear();
         world.bag->SoftCoin.SetValue(c.coins);
         std::string mainBefore = ReadData(world.data, "/main.json");
         world.cards->luckyTimePercent = 40;
