@@ -1,8 +1,10 @@
 #include "battle/styles/game_styles_manager.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/time/player_registry.h"
@@ -84,10 +86,21 @@ AnimatorAbility* GameStylesManager::ModelOf(const Character* character) const {
 
 void GameStylesManager::OnInitialized(Character* character) {
     if (passive || !character) return;
-    engine::Template model = GetModelTemplate(character);
-    if (!model) return;  // whatever built-in model the unit has stays
+    AttachModel(character);
+}
 
-    if (AnimatorAbility* existing = character->GetAbility<AnimatorAbility>()) {
+bool GameStylesManager::AttachModel(Character* character) {
+    CharacterModel entry{character, character->GetInstanceID(), nullptr};
+    engine::Template model = GetModelTemplate(character);
+    AnimatorAbility* existing = character->GetAbility<AnimatorAbility>();
+    if (!model) {
+        // Whatever model the unit shows stays; it is still followed, so a later style reaches it.
+        if (existing && styleModels.count(existing->GetInstanceID())) entry.model = existing;
+        characterModels.push_back(entry);
+        return false;
+    }
+
+    if (existing) {
         if (styleModels.count(existing->GetInstanceID())) {
             engine::Log::Error("units should not have models on initialize " +
                                character->gameObject().name());
@@ -97,10 +110,12 @@ void GameStylesManager::OnInitialized(Character* character) {
         character->RemoveAbility(existing);
     }
 
-    AnimatorAbility* added = character->AddAbilityFromPool<AnimatorAbility>(model);
-    if (!added) return;
-    styleModels.insert(added->GetInstanceID());
-    characterModels.push_back(CharacterModel{character, character->GetInstanceID(), added});
+    if (AnimatorAbility* added = character->AddAbilityFromPool<AnimatorAbility>(model)) {
+        styleModels.insert(added->GetInstanceID());
+        entry.model = added;
+    }
+    characterModels.push_back(entry);
+    return true;
 }
 
 void GameStylesManager::OnDisposed(Character* character) {
@@ -112,11 +127,18 @@ void GameStylesManager::OnDisposed(Character* character) {
 void GameStylesManager::SetStyle(GameStylePtr style) {
     gameStyle = std::move(style);
     std::vector<CharacterModel> living = characterModels;
+    // Each side's missing type is told once per switch, not once per unit.
+    std::set<std::pair<std::string, std::string>> missing;
     for (const CharacterModel& entry : living) {
         Character* character = entry.character.get();
         if (!character) continue;
         OnDisposed(character);
-        OnInitialized(character);
+        if (AttachModel(character)) continue;
+        const ArmyStyle* army = ArmyStyleOf(character->group.get());
+        std::string armyName = army ? army->name() : std::string();
+        std::string typeName = character->squadInfo ? character->squadInfo->name() : std::string();
+        if (missing.emplace(armyName, typeName).second)
+            engine::Log::Warning("no model for " + typeName + " in " + armyName);
     }
     if (engine::Event<GameStylesManager*>* changed = StyleChanged()) changed->Invoke(this);
 }

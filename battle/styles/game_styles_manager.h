@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -22,9 +23,10 @@ namespace Tovarin {
 // Unit templates may carry a built-in model of their own, so that units look right where no style is
 // set up. When the style has a model for the character's side and type, the built-in model is taken off
 // the unit (quietly, and its renderer switched off) and the style's model is added; when it has none the
-// built-in model stays. Finding a model of a style already on a unit that comes alive is an error
-// ("units should not have models on initialize <unit>"), which is also what every swap by SetStyle logs
-// once per character before the old model goes back to the pool.
+// model the unit shows stays (a switch warns once per side and type). Every living character is followed,
+// with a model or without, so each later switch reaches it. Finding a model of a style already on a unit
+// that comes alive is an error ("units should not have models on initialize <unit>"), which is also what
+// every swap by SetStyle logs once per character before the old model goes back to the pool.
 class GameStylesManager : public LifetimeManagement::LifetimeBehaviour,
                           public LifetimeManagement::ILifetimePerceiver<Character> {
   public:
@@ -54,7 +56,10 @@ class GameStylesManager : public LifetimeManagement::LifetimeBehaviour,
 
     // The model attached to the character by this manager, or null.
     AnimatorAbility* ModelOf(const Character* character) const;
-    int ModelCount() const { return static_cast<int>(characterModels.size()); }
+    int ModelCount() const {
+        return static_cast<int>(std::ranges::count_if(
+            characterModels, [](const CharacterModel& entry) { return entry.model.get() != nullptr; }));
+    }
 
     void OnInitialized(Character* character) override;
     void OnDisposed(Character* character) override;
@@ -71,6 +76,8 @@ class GameStylesManager : public LifetimeManagement::LifetimeBehaviour,
     };
 
     const ArmyStyle* ArmyStyleOf(const CharactersGroup* group) const;
+    // Gives the character the current style's model and follows it; false when the style has none.
+    bool AttachModel(Character* character);
     void AddPools(const ArmyStylePtr& style);
 
     bool passive = false;

@@ -96,11 +96,13 @@ class StylesWorld {
     }
     ~StylesWorld() { player.reset(); }
 
+    // `ourType` is the one type the player's army style has a model for (the soldier when null).
     GameStylePtr MakeStyle(const std::string& name, const std::string& ours, const std::string& theirs,
-                           const std::string& others) {
+                           const std::string& others, const SquadInfoPtr& ourType = nullptr) {
         auto style = std::make_shared<GameStyle>();
         style->set_name(name);
-        style->playerArmyStyle = MakeArmyStyle(name + "Player", soldierType, ModelTemplate(ours));
+        style->playerArmyStyle =
+            MakeArmyStyle(name + "Player", ourType ? ourType : soldierType, ModelTemplate(ours));
         style->botArmyStyle = MakeArmyStyle(name + "Bot", soldierType, ModelTemplate(theirs));
         style->neutralArmyStyle = MakeArmyStyle(name + "Neutral", soldierType, ModelTemplate(others));
         return style;
@@ -206,6 +208,51 @@ TEST(GameStylesManager, SetStyleSwapsTheModelsOfLivingUnitsAndTellsListeners) {
     // A unit that comes alive afterwards gets the new style without complaint.
     log.Clear();
     EXPECT_EQ(StylesWorld::ModelName(world.Spawn(world.thirdSide)), "Boar");
+    EXPECT_EQ(ModelErrors(log), 0);
+}
+
+TEST(GameStylesManager, AStyleLackingATypeKeepsItsUnitsModelAndALaterSwitchStillReachesIt) {
+    StylesWorld world;
+    GameStylesManager* manager = world.AddManager(world.classic);
+    Character* first = world.Spawn(world.playerSide);
+    Character* second = world.Spawn(world.playerSide);
+    Character* theirs = world.Spawn(world.enemySide);
+    AnimatorAbility* blue = first->GetAbility<AnimatorAbility>();
+    GameStylePtr partial =
+        world.MakeStyle("Partial", "Fox", "Lynx", "Hare", std::make_shared<SquadInfo>("Archer"));
+    engine::CapturingLogSink log;
+
+    manager->SetStyle(partial);
+
+    EXPECT_EQ(StylesWorld::ModelName(first), "Blue");
+    EXPECT_EQ(manager->ModelOf(first), blue);
+    EXPECT_EQ(StylesWorld::ModelName(theirs), "Lynx");
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{"no model for Swordsman in PartialPlayer"});
+
+    manager->SetStyle(world.wilds);
+
+    for (Character* unit : {first, second}) {
+        EXPECT_EQ(StylesWorld::ModelName(unit), "Wolf");
+        EXPECT_EQ(manager->ModelOf(unit), unit->GetAbility<AnimatorAbility>());
+    }
+    EXPECT_EQ(StylesWorld::ModelName(theirs), "Bear");
+    EXPECT_EQ(manager->ModelCount(), 3);
+}
+
+TEST(GameStylesManager, AUnitThatCameAliveWithoutAStyleModelGetsOneFromALaterStyle) {
+    StylesWorld world;
+    GameStylesManager* manager = world.AddManager(world.classic);
+    auto archer = std::make_shared<SquadInfo>("Archer");
+    Character* unit = world.Spawn(world.playerSide, archer);
+    ASSERT_EQ(StylesWorld::ModelName(unit), "BuiltIn");
+    GameStylePtr archers = world.MakeStyle("Archers", "Fox", "Lynx", "Hare", archer);
+    engine::CapturingLogSink log;
+
+    manager->SetStyle(archers);
+
+    EXPECT_EQ(StylesWorld::ModelName(unit), "Fox");
+    EXPECT_EQ(manager->ModelOf(unit), unit->GetAbility<AnimatorAbility>());
     EXPECT_EQ(ModelErrors(log), 0);
 }
 
