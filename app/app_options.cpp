@@ -15,7 +15,7 @@ bool ParseNumber(const char* text, T& out) {
 }  // namespace
 
 std::string AppUsage() {
-    return "usage: tovarin [--frames N] [--fps F] [--data DIR] [--time-sources MODE] [--fast]\n"
+    return "usage: tovarin [--frames N] [--fps F] [--data DIR] [--time-sources MODE] [--fast] [--verbose]\n"
            "       tovarin --battles N [--data DIR] [--seed S]\n"
            "  --frames N  frames to run headless (default 600)\n"
            "  --battles N play N campaign battles by themselves, as fast as possible, and print them\n"
@@ -24,7 +24,8 @@ std::string AppUsage() {
            "  --data DIR  folder for saves and settings (default $XDG_DATA_HOME/tovarin)\n"
            "  --time-sources MODE  where the trusted clock asks for the time: loopback (this machine),\n"
            "                       public (the public time services) or both\n"
-           "  --fast      run frames as fast as possible instead of in real time";
+           "  --fast      run frames as fast as possible instead of in real time\n"
+           "  --verbose   also log info lines (warnings and errors are always logged, on stderr)";
 }
 
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -43,6 +44,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             out.help = true;
         } else if (arg == "--fast") {
             out.fast = true;
+        } else if (arg == "--verbose") {
+            out.verbose = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.frames) || out.frames < 0) {

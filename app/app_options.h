@@ -14,11 +14,12 @@ struct AppOptions {
     int battles = 0;          // above 0: play that many campaign battles by pressing the pages' buttons
     std::uint64_t seed = 1;   // the gameplay random stream's seed for the battles
     bool seedGiven = false;
+    bool verbose = false;  // info lines on stderr too, not only warnings and errors
     bool help = false;
 };
 
 // Parses `--frames N`, `--fps F`, `--data DIR`, `--time-sources MODE`, `--fast`, `--battles N`, `--seed S`,
-// `--help`. False with a message on bad input.
+// `--verbose`, `--help`. False with a message on bad input.
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
 std::string AppUsage();
 

@@ -33,6 +33,17 @@ TEST(AppOptions, ReadsBattlesAndSeed) {
     EXPECT_TRUE(o.seedGiven);
 }
 
+TEST(AppOptions, VerboseIsOffUnlessAsked) {
+    AppOptions quiet;
+    AppOptions loud;
+    std::string error;
+    ASSERT_TRUE(Parse({"--frames", "30"}, quiet, error)) << error;
+    ASSERT_TRUE(Parse({"--verbose", "--frames", "30"}, loud, error)) << error;
+    EXPECT_FALSE(quiet.verbose);
+    EXPECT_TRUE(loud.verbose);
+    EXPECT_EQ(loud.frames, 30);
+}
+
 TEST(AppOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {{"--frames", "-1"},
                                                        {"--frames", "ten"},

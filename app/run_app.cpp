@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -20,7 +21,29 @@
 
 namespace Tovarin {
 
+namespace {
+// The main job's log: warnings and errors always go to stderr, info lines only when asked for, so a run
+// stays quiet next to the battle lines on stdout. Installed for the run, the previous sink back after.
+class RunLogSink final : public engine::LogSink {
+  public:
+    explicit RunLogSink(bool verbose) : verbose_(verbose), previous_(engine::Log::SetSink(this)) {}
+    ~RunLogSink() override { engine::Log::SetSink(previous_); }
+    RunLogSink(const RunLogSink&) = delete;
+    RunLogSink& operator=(const RunLogSink&) = delete;
+
+    void Write(const engine::LogEntry& entry) override {
+        if (entry.level == engine::LogLevel::Info && !verbose_) return;
+        std::fprintf(stderr, "[%s] %s\n", engine::ToString(entry.level), entry.text.c_str());
+    }
+
+  private:
+    bool verbose_;
+    engine::LogSink* previous_;
+};
+}  // namespace
+
 int RunApp(const AppOptions& options) {
+    RunLogSink logSink(options.verbose);
     if (!options.dataPath.empty()) engine::PersistentData::SetDataPath(options.dataPath);
     std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::OpenInDataFolder();
     engine::SettingsStore::Scope settingsScope(*settings);
