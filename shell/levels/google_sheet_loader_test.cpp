@@ -185,7 +185,7 @@ TEST_P(InterruptedDownloadTest, TheThirdSheetFailingKeepsTheOldVersionAndItsFile
             service.Set("Level3", SheetService::Reply{503, "busy", false});
             break;
         case Interruption::BrokenSheet:
-            service.Set("Level3", LevelSheet({{2, 2, "Dragon-2"}}));
+            service.Set("Level3", LevelSheet({{2, 2, "Archer-two"}}));
             break;
         default:
             service.Set("Level3", kLevel3);
@@ -209,8 +209,8 @@ TEST_P(InterruptedDownloadTest, TheThirdSheetFailingKeepsTheOldVersionAndItsFile
     EXPECT_EQ(loader->loadedSheetVersion, kVersion1);
     if (c.kind == Interruption::BrokenSheet) {
         EXPECT_TRUE(sink.Contains(LogLevel::Warning,
-                                  "Level sheet 'Level3' is not usable: cell (3, 3) \"Dragon-2\": "
-                                  "unknown troop type \"Dragon\""));
+                                  "Level sheet 'Level3' is not usable: cell (3, 3) \"Archer-two\": "
+                                  "the level must be a whole number from 1 to 100"));
     }
 }
 
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CurrentSheetCase{"Missing", {}, false},
                       CurrentSheetCase{"Empty", {200, "", false}, true},
                       CurrentSheetCase{"TooSmall", {200, "a,b,c,d,e,f,g,h\n1,Swordsman-1\n", false}, true},
-                      CurrentSheetCase{"NoLevelPart", {200, LevelSheet({{0, 0, "Swordsman"}}), false}, true},
+                      CurrentSheetCase{"BadLevel", {200, LevelSheet({{0, 0, "Swordsman-x"}}), false}, true},
                       CurrentSheetCase{"ServerError", {500, kLevel1, false}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

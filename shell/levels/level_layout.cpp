@@ -23,14 +23,13 @@ std::string CellName(int column, int row) {
     return "cell (" + std::to_string(column + 1) + ", " + std::to_string(row + 1) + ")";
 }
 
-bool TryParseSquad(std::string_view text, LevelSquad& squad, std::string& why) {
+// False on a fault of the sheet itself; an unknown type leaves `squad` empty and fills `warning`.
+bool TryParseSquad(std::string_view text, LevelSquad& squad, std::string& why, std::string& warning) {
     const size_t dash = text.find('-');
-    if (dash == std::string_view::npos || dash == 0) {
-        why = "not \"<type>-<level>\"";
-        return false;
-    }
+    if (dash == std::string_view::npos) return true;
     const std::string_view name = text.substr(0, dash);
-    const std::string_view number = text.substr(dash + 1);
+    std::string_view number = text.substr(dash + 1);
+    number = number.substr(0, number.find('-'));
     int level = 0;
     const bool digitsOnly =
         !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
@@ -46,8 +45,8 @@ bool TryParseSquad(std::string_view text, LevelSquad& squad, std::string& why) {
         return false;
     }
     if (!(*known)(name)) {
-        why = "unknown troop type \"" + std::string(name) + "\"";
-        return false;
+        warning = "unknown troop type \"" + std::string(name) + "\"; the cell is left empty";
+        return true;
     }
     squad.name = std::string(name);
     squad.level = level - 1;
@@ -62,7 +61,8 @@ int LevelLayout::SquadCount() const {
     return count;
 }
 
-bool LevelLayout::TryParse(const CsvGrid& grid, LevelLayout& level, std::string& error) {
+bool LevelLayout::TryParse(const CsvGrid& grid, LevelLayout& level, std::string& error,
+                           std::vector<std::string>* warnings) {
     if (grid.width() < kSide + 1 || grid.height() < kSide + 1) {
         error = "the sheet is " + std::to_string(grid.width()) + " by " + std::to_string(grid.height()) +
                 " cells; a level needs at least " + std::to_string(kSide + 1) + " by " +
@@ -70,18 +70,22 @@ bool LevelLayout::TryParse(const CsvGrid& grid, LevelLayout& level, std::string&
         return false;
     }
     LevelLayout parsed;
+    std::vector<std::string> found;
     for (int r = 0; r < kSide; ++r) {
         for (int c = 0; c < kSide; ++c) {
             const std::string_view text = grid.Text(c + 1, r + 1);
             if (text.empty()) continue;
-            std::string why;
-            if (!TryParseSquad(text, parsed.squads[static_cast<size_t>(r * kSide + c)], why)) {
+            std::string why, warning;
+            if (!TryParseSquad(text, parsed.squads[static_cast<size_t>(r * kSide + c)], why, warning)) {
                 error = CellName(c, r) + " \"" + std::string(text) + "\": " + why;
                 return false;
             }
+            if (!warning.empty())
+                found.push_back(CellName(c, r) + " \"" + std::string(text) + "\": " + warning);
         }
     }
     level = std::move(parsed);
+    if (warnings) warnings->insert(warnings->end(), found.begin(), found.end());
     return true;
 }
 
@@ -92,6 +96,10 @@ void LevelLayout::SetKnownSquadTypes(SquadTypeFilter filter) {
 bool LevelLayout::IsKnownSquadType(std::string_view name) {
     const SquadTypeFilter* known = KnownTypes();
     return known && (*known)(name);
+}
+
+bool LevelLayout::AreSquadTypesKnown() {
+    return KnownTypes() != nullptr;
 }
 
 std::string LevelLayout::SheetName(int index) {

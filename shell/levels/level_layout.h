@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/config/csv_reader.h"
 
@@ -22,9 +23,10 @@ struct LevelSquad {
 // A campaign level's enemy army, 7 by 7 cells, row-major (row * 7 + column).
 //
 // Level sheet format (CSV): line 0 and column 0 are headers of any content; the cell in column c + 1 and
-// line r + 1 (c, r from 0 to 6) is the squad of row r, column c. A cell is empty or "<type>-<level>", the
-// type a known troop type asset name without "-", the level a whole number counted from 1 (1 to
-// kMaxSquadLevel). Anything beyond column 7 or line 7 is ignored.
+// line r + 1 (c, r from 0 to 6) is the squad of row r, column c. A cell is "<type>-<level>[-...]": the type
+// is the text before the first "-", the level the text after it up to the next "-", a whole number
+// counted from 1 (1 to kMaxSquadLevel). A cell without "-" has no squad. Anything beyond column 7 or
+// line 7 is ignored.
 struct LevelLayout {
     static constexpr int kSide = 7;
     static constexpr int kCellCount = kSide * kSide;
@@ -40,16 +42,19 @@ struct LevelLayout {
     int SquadCount() const;
     bool operator==(const LevelLayout&) const = default;
 
-    // Parses a sheet strictly: at least 8 by 8, every non-empty field cell "<known type>-<level>". On
-    // success `level` is replaced (with an empty name); on a fault `error` names the cell and the reason
-    // and `level` is left as it was.
-    static bool TryParse(const CsvGrid& grid, LevelLayout& level, std::string& error);
+    // Parses a sheet: at least 8 by 8, every squad level in range. A type the game does not know leaves
+    // its cell empty and adds a line to `warnings` (when given), so a renamed troop type costs one cell,
+    // not the level. On success `level` is replaced (with an empty name); on a fault `error` names the
+    // cell and the reason and `level` is left as it was.
+    static bool TryParse(const CsvGrid& grid, LevelLayout& level, std::string& error,
+                         std::vector<std::string>* warnings = nullptr);
 
     // Which troop type names a sheet may use in the current game; set by the army code, which owns the
-    // troop types. Until then, and without a game, no name is known and every sheet with squads is
-    // refused.
+    // troop types. Until then, and without a game, no name can be checked and every sheet with squads is
+    // refused (the sheet itself may be sound).
     static void SetKnownSquadTypes(SquadTypeFilter filter);
     static bool IsKnownSquadType(std::string_view name);
+    static bool AreSquadTypesKnown();
 
     static bool IsLevelIndex(int index) { return index >= 0 && index < kMaxLevels; }
     // "Level" + (index + 1): the sheet, resource and cache file name of a level.

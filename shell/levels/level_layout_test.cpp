@@ -23,39 +23,53 @@ class KnownTroopTypes : public ::testing::Test {
 TEST_F(KnownTroopTypes, ACellIsATypeAndALevelCountedFromOne) {
     struct Case {
         std::string text;
-        LevelSquad squad;   // when it parses
-        std::string error;  // otherwise, after the cell's name
+        LevelSquad squad;     // when it parses
+        std::string warning;  // when it parses with one, after the cell's name
+        std::string error;    // when it does not parse, after the cell's name
     };
+    const std::string leftEmpty = "; the cell is left empty";
     const Case cases[] = {
-        {"Swordsman-1", {"Swordsman", 0}, ""},
-        {"BombThrower-3", {"BombThrower", 2}, ""},
-        {"Elemental-100", {"Elemental", 99}, ""},
-        {"Archer-02", {"Archer", 1}, ""},
-        {"Swordsman", {}, "not \"<type>-<level>\""},
-        {"-2", {}, "not \"<type>-<level>\""},
-        {"Swordsman-0", {}, "the level must be a whole number from 1 to 100"},
-        {"Swordsman-101", {}, "the level must be a whole number from 1 to 100"},
-        {"Swordsman-", {}, "the level must be a whole number from 1 to 100"},
-        {"Swordsman-+2", {}, "the level must be a whole number from 1 to 100"},
-        {"Swordsman-2-1", {}, "the level must be a whole number from 1 to 100"},
-        {"Swordsman-2 ", {}, "the level must be a whole number from 1 to 100"},
-        {"Swordsman-99999999999", {}, "the level must be a whole number from 1 to 100"},
-        {"Dragon-2", {}, "unknown troop type \"Dragon\""},
-        {"swordsman-2", {}, "unknown troop type \"swordsman\""},
+        {"Swordsman-1", {"Swordsman", 0}, "", ""},
+        {"BombThrower-3", {"BombThrower", 2}, "", ""},
+        {"Elemental-100", {"Elemental", 99}, "", ""},
+        {"Archer-02", {"Archer", 1}, "", ""},
+        // The name ends at the first "-" and the level at the next one.
+        {"Swordsman-2-1", {"Swordsman", 1}, "", ""},
+        {"Swordsman-2-", {"Swordsman", 1}, "", ""},
+        {"Swordsman", {}, "", ""},
+        {"notes", {}, "", ""},
+        {"Dragon-2", {}, "unknown troop type \"Dragon\"" + leftEmpty, ""},
+        {"swordsman-2", {}, "unknown troop type \"swordsman\"" + leftEmpty, ""},
+        {"-2", {}, "unknown troop type \"\"" + leftEmpty, ""},
+        {"Gryphon-Rider-2", {}, "", "the level must be a whole number from 1 to 100"},
+        {"Dragon-x", {}, "", "the level must be a whole number from 1 to 100"},
+        {"Swordsman-0", {}, "", "the level must be a whole number from 1 to 100"},
+        {"Swordsman-101", {}, "", "the level must be a whole number from 1 to 100"},
+        {"Swordsman-", {}, "", "the level must be a whole number from 1 to 100"},
+        {"Swordsman--2", {}, "", "the level must be a whole number from 1 to 100"},
+        {"Swordsman-+2", {}, "", "the level must be a whole number from 1 to 100"},
+        {"Swordsman-2 ", {}, "", "the level must be a whole number from 1 to 100"},
+        {"Swordsman-99999999999", {}, "", "the level must be a whole number from 1 to 100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LevelLayout level;
         std::string error;
-        const bool parsed = LevelLayout::TryParse(
-            CSVReader::SplitCsvGrid(LevelSheet({{2, 4, c.text}, {0, 0, "Spearman-1"}})), level, error);
+        std::vector<std::string> warnings{"earlier"};
+        const bool parsed =
+            LevelLayout::TryParse(CSVReader::SplitCsvGrid(LevelSheet({{2, 4, c.text}, {0, 0, "Spearman-1"}})),
+                                  level, error, &warnings);
         EXPECT_EQ(parsed, c.error.empty());
         if (parsed) {
             EXPECT_EQ(level.squads[2 * 7 + 4], c.squad);
-            EXPECT_EQ(level.SquadCount(), 2);
+            EXPECT_EQ(level.SquadCount(), c.squad.IsEmpty() ? 1 : 2);
+            std::vector<std::string> expected{"earlier"};
+            if (!c.warning.empty()) expected.push_back("cell (5, 3) \"" + c.text + "\": " + c.warning);
+            EXPECT_EQ(warnings, expected);
         } else {
             EXPECT_EQ(error, "cell (5, 3) \"" + c.text + "\": " + c.error);
             EXPECT_EQ(level.SquadCount(), 0);  // left as it was
+            EXPECT_EQ(warnings, std::vector<std::string>{"earlier"});
         }
     }
 }
@@ -150,7 +164,10 @@ TEST_F(KnownTroopTypes, ALevelSheetIsValidOnlyWhenItParses) {
     const Case cases[] = {
         {LevelSheet({{0, 0, "Harpy-2"}}), true, ""},
         {"", false, "the sheet is empty"},
-        {LevelSheet({{0, 0, "Harpy"}}), false, "cell (1, 1) \"Harpy\": not \"<type>-<level>\""},
+        // A renamed troop type does not cost the sheet.
+        {LevelSheet({{0, 0, "Harpy-2"}, {3, 3, "Wyvern-1"}, {4, 4, "Harpy"}}), true, ""},
+        {LevelSheet({{0, 0, "Harpy-x"}}), false,
+         "cell (1, 1) \"Harpy-x\": the level must be a whole number from 1 to 100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

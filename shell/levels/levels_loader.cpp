@@ -47,8 +47,11 @@ std::optional<LevelLayout> LevelsLoader::Parse(const CsvGrid& grid, int index, s
         return std::nullopt;
     }
     LevelLayout level;
-    if (!LevelLayout::TryParse(grid, level, error)) return std::nullopt;
+    std::vector<std::string> warnings;
+    if (!LevelLayout::TryParse(grid, level, error, &warnings)) return std::nullopt;
     level.levelName = LevelLayout::SheetName(index);
+    for (const std::string& warning : warnings)
+        engine::Log::Warning("Level sheet '" + level.levelName + "' " + warning);
     if (ICampaignLevels* campaign = Campaign()) {
         campaign->SetLevel(level, index);
         if (isLoaded && index == campaign->CurrentLevel()) campaign->UpdateBattleStages();
@@ -64,6 +67,12 @@ std::optional<LevelLayout> LevelsLoader::LoadCachedLevel(int index) {
     if (text) {
         if (std::optional<LevelLayout> level = Parse(CSVReader::SplitCsvGrid(*text), index, error))
             return level;
+        // Without the game's troop types the names cannot be checked; the file itself may be sound.
+        if (!LevelLayout::AreSquadTypesKnown()) {
+            engine::Log::Warning("The cached level sheet '" + path + "' cannot be read yet (" + error +
+                                 "); it is kept and the built-in level is used");
+            return std::nullopt;
+        }
     }
     // A torn or tampered cache file would be trusted again at every start; the next download restores it.
     engine::Log::Warning("The cached level sheet '" + path + "' is damaged (" + error +

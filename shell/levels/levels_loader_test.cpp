@@ -23,7 +23,9 @@ const std::string kDownloaded = LevelSheet({{0, 0, "Paladin-4"}});
 // A write cut short: the header and two rows.
 const std::string kTorn =
     kCached.substr(0, kCached.find('\n', kCached.find('\n', kCached.find('\n') + 1) + 1));
-const std::string kTampered = LevelSheet({{0, 0, "Swordsman-1"}, {4, 2, "../../x-1"}});
+const std::string kTampered = LevelSheet({{0, 0, "Swordsman-1"}, {4, 2, "../../x-y"}});
+// Written by an older game: one troop type has since been renamed.
+const std::string kRenamed = LevelSheet({{0, 0, "Swordsman-1"}, {4, 2, "Knight-1"}});
 
 class FakeCampaign : public engine::Behaviour, public ICampaignLevels {
   public:
@@ -73,6 +75,7 @@ struct SourceCase {
     std::optional<std::string> builtIn;
     const char* firstSquad;  // of the level found; null when none is found
     bool cacheDeleted;
+    size_t warnings;
 };
 void PrintTo(const SourceCase& c, std::ostream* os) {
     *os << c.name;
@@ -104,21 +107,22 @@ TEST_P(TryGetLevelTest, TheCacheComesFirstThenTheBuiltInLevel) {
     if (c.cache) {
         EXPECT_EQ(ReadFile(CacheFile(file)), c.cacheDeleted ? "<none>" : *c.cache);
     }
-    EXPECT_EQ(sink.Texts(LogLevel::Warning).size(), c.cacheDeleted ? 1u : 0u);
+    EXPECT_EQ(sink.Texts(LogLevel::Warning).size(), c.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, TryGetLevelTest,
-    ::testing::Values(SourceCase{"CacheOverBuiltIn", 2, kCached, kBuiltIn, "Swordsman", false},
-                      SourceCase{"BuiltInWithoutCache", 2, std::nullopt, kBuiltIn, "Archer", false},
-                      SourceCase{"CacheOnly", 0, kCached, std::nullopt, "Swordsman", false},
-                      SourceCase{"Neither", 2, std::nullopt, std::nullopt, nullptr, false},
-                      SourceCase{"TornCache", 2, kTorn, kBuiltIn, "Archer", true},
-                      SourceCase{"TamperedCache", 2, kTampered, kBuiltIn, "Archer", true},
-                      SourceCase{"TamperedCacheNoBuiltIn", 2, kTampered, std::nullopt, nullptr, true},
-                      SourceCase{"NegativeIndex", -1, std::nullopt, std::nullopt, nullptr, false},
+    ::testing::Values(SourceCase{"CacheOverBuiltIn", 2, kCached, kBuiltIn, "Swordsman", false, 0},
+                      SourceCase{"BuiltInWithoutCache", 2, std::nullopt, kBuiltIn, "Archer", false, 0},
+                      SourceCase{"CacheOnly", 0, kCached, std::nullopt, "Swordsman", false, 0},
+                      SourceCase{"Neither", 2, std::nullopt, std::nullopt, nullptr, false, 0},
+                      SourceCase{"TornCache", 2, kTorn, kBuiltIn, "Archer", true, 1},
+                      SourceCase{"TamperedCache", 2, kTampered, kBuiltIn, "Archer", true, 1},
+                      SourceCase{"TamperedCacheNoBuiltIn", 2, kTampered, std::nullopt, nullptr, true, 1},
+                      SourceCase{"RenamedTypeInCache", 2, kRenamed, kBuiltIn, "Swordsman", false, 1},
+                      SourceCase{"NegativeIndex", -1, std::nullopt, std::nullopt, nullptr, false, 0},
                       SourceCase{"PastTheLastLevel", LevelLayout::kMaxLevels, std::nullopt, std::nullopt,
-                                 nullptr, false}),
+                                 nullptr, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelsLoaderTest, ADamagedCacheFileIsReportedByName) {
@@ -126,11 +130,40 @@ TEST_F(LevelsLoaderTest, ADamagedCacheFileIsReportedByName) {
     LevelsLoader* loader = CreateLoader();
     LevelLayout level;
     EXPECT_FALSE(loader->TryGetLevel(0, level));
-    EXPECT_EQ(
-        sink.Texts(LogLevel::Warning),
-        std::vector<std::string>{"The cached level sheet '" + CacheFile("Level1.csv").string() +
-                                 "' is damaged (cell (3, 5) \"../../x-1\": unknown troop type \"../../x\"); "
-                                 "it is deleted and the built-in level is used"});
+    EXPECT_EQ(sink.Texts(LogLevel::Warning),
+              std::vector<std::string>{"The cached level sheet '" + CacheFile("Level1.csv").string() +
+                                       "' is damaged (cell (3, 5) \"../../x-y\": the level must be a whole "
+                                       "number from 1 to 100); "
+                                       "it is deleted and the built-in level is used"});
+}
+
+TEST_F(LevelsLoaderTest, AnUnknownTypeLeavesItsCellEmptyAndIsReportedByCell) {
+    WriteCache("Level1.csv", kRenamed);
+    LevelsLoader* loader = CreateLoader();
+    LevelLayout level;
+    ASSERT_TRUE(loader->TryGetLevel(0, level));
+    EXPECT_EQ(level.SquadCount(), 1);
+    EXPECT_TRUE(level.squads[4 * 7 + 2].IsEmpty());
+    EXPECT_EQ(sink.Texts(LogLevel::Warning),
+              std::vector<std::string>{"Level sheet 'Level1' cell (3, 5) \"Knight-1\": unknown troop type "
+                                       "\"Knight\"; the cell is left empty"});
+    EXPECT_EQ(ReadFile(CacheFile("Level1.csv")), kRenamed);
+}
+
+TEST_F(LevelsLoaderTest, ACachedSheetIsKeptWhileNoTroopTypesAreKnown) {
+    LevelLayout::SetKnownSquadTypes(nullptr);
+    WriteCache("Level1.csv", kCached);
+    WriteResource("SaveData/Levels/Level1.csv", LevelSheet({}));
+    LevelsLoader* loader = CreateLoader();
+    LevelLayout level;
+    ASSERT_TRUE(loader->TryGetLevel(0, level));
+    EXPECT_EQ(level.SquadCount(), 0);  // the built-in level
+    EXPECT_EQ(sink.Texts(LogLevel::Warning),
+              std::vector<std::string>{
+                  "The cached level sheet '" + CacheFile("Level1.csv").string() +
+                  "' cannot be read yet (cell (1, 1) \"Swordsman-1\": no troop types are known "
+                  "yet); it is kept and the built-in level is used"});
+    EXPECT_EQ(ReadFile(CacheFile("Level1.csv")), kCached);
 }
 
 // ---- start in the main scene ----
