@@ -353,7 +353,9 @@ void SquadInfoUI::DropSquad(ArmyCell* cell) {
             MoveIntoField(cell, merged, inventory, manager, removeFromInventory);
         } else {
             cell->Setup(merged, false);
-            if (ArmyCell* source = dragFromCell.get()) source->Setup(std::nullopt, false);
+            // The source cell itself, refilled during the drag, holds the merged squad.
+            if (ArmyCell* source = dragFromCell.get(); source && source != cell)
+                source->Setup(std::nullopt, false);
             SaveField();
         }
         if (manager) Play(manager->upgradeSquad);
@@ -401,7 +403,11 @@ void SquadInfoUI::ReturnSquad() {
     engine::Log::Info("Return Squad");
     InventoryPanel* panel = InventoryPanel::Instance();
     bool overPanel = panel && panel->returnToPanel;
-    if (ReturnOutcome(static_cast<bool>(dragFromCell), overPanel) == DropOutcome::ReturnToPanel) {
+    // The cell was emptied when the drag began; filled since (a card grant), it cannot take the squad back.
+    ArmyCell* source = dragFromCell.get();
+    bool sourceTaken = source && source->currentSquad && !source->currentSquad->IsEmpty();
+    if (sourceTaken ||
+        ReturnOutcome(static_cast<bool>(dragFromCell), overPanel) == DropOutcome::ReturnToPanel) {
         engine::Log::Info("+Return");
         ReturnIntoList();
     } else {
@@ -434,11 +440,14 @@ void SquadInfoUI::ReturnIntoList() {
         // duplicate that the next load removes (ArmyMoveJournal), never a lost squad.
         int before = InventoryCount(*inventory, squad);
         int cellIndex = CellIndexOf(fromCell);
+        // A squad in the cell now is not this one (the cell emptied when the drag began); it stays.
+        std::optional<Squad> kept = fromCell ? fromCell->currentSquad : std::nullopt;
+        bool keep = kept && !kept->IsEmpty();
         if (cellIndex >= 0)
-            ArmyMoveJournal::Begin(
-                {cellIndex, "", 0, squad.squadInfo->name(), squad.level, before, before + 1});
+            ArmyMoveJournal::Begin({cellIndex, keep ? kept->squadInfo->name() : "", keep ? kept->level : 0,
+                                    squad.squadInfo->name(), squad.level, before, before + 1});
         inventory->squads.push_back(squad);
-        if (fromCell) fromCell->Setup(std::nullopt, false);
+        if (fromCell && !keep) fromCell->Setup(std::nullopt, false);
         // When the inventory write fails the field file keeps the squad, so the documents still agree.
         bool written = SaveInventoryNow(manager) && SaveField();
         if (cellIndex >= 0 && written) ArmyMoveJournal::Clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "meta/editor/army_move_journal.h"
 #include "meta/editor/editor_test_fixture.h"
 #include "meta/editor/scripted_cell_drag.h"
 
@@ -194,6 +195,64 @@ TEST(SquadInfoUI, ACellSquadDroppedOnThePanelMovesIntoTheInventory) {
     std::string inventory =
         engine::File::ReadAllText(world.folder.path + "/data/inventory.json").value_or("");
     EXPECT_NE(inventory.find(R"({"name":"Archer","level":0})"), std::string::npos) << inventory;
+}
+
+// A card grant fills the first empty cell, which can be the one a squad is being dragged from. The squad
+// cannot go back there; it goes to the inventory, and the granted squad stays.
+TEST(SquadInfoUI, ASquadWhoseCellWasFilledDuringTheDragGoesToTheInventory) {
+    struct Case {
+        const char* name;
+        int granted;      // level of the granted swordsman (the dragged one is level 1)
+        int releaseCell;  // -1: over nothing, -2: over the panel
+        int sourceLevel;  // of the swordsman in the source cell after the release
+        const char* inventoryAfter;
+    };
+    const Case cases[] = {
+        {"other squad, released over nothing", 0, -1, 0, "Swordsman 1"},
+        {"equal squad, released over nothing", 1, -1, 1, "Swordsman 1"},
+        {"other squad, released on an unmergeable squad", 0, 7, 0, "Swordsman 1"},
+        {"other squad, released over the panel", 0, -2, 0, "Swordsman 1"},
+        {"equal squad, released on it: a merge", 1, 0, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWorld world;
+        ArmyCell* source = world.game.ours.field->armyCells[0].get();
+        ArmyCell* other = world.game.ours.field->armyCells[7].get();
+        source->Setup(Squad(world.game.swordsman, 1), true);
+        other->Setup(Squad(world.game.archer, 2), true);
+        world.game.Step();
+        engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(0));
+        world.game.Step();
+        source->OnMouseDown();
+        ASSERT_NE(SquadInfoUI::DragTarget(), nullptr);
+        source->Setup(Squad(world.game.swordsman, c.granted), true);
+        engine::Vector2 to = c.releaseCell >= 0    ? world.ScreenOf(c.releaseCell)
+                             : c.releaseCell == -1 ? EditorWorld::OverNothing()
+                                                   : EditorWorld::OverPanel();
+        engine::InputScript::MovePointer(engine::InputScript::leftMouse, to);
+        world.game.Step();
+        source->OnMouseUp();
+        world.game.Step();
+        bool toInventory = *c.inventoryAfter != '\0';
+        EXPECT_EQ(ArmyWorld::Describe(source), "Swordsman " + std::to_string(c.sourceLevel));
+        EXPECT_EQ(ArmyWorld::Describe(other), "Archer 2");
+        EXPECT_EQ(world.Inventory(), c.inventoryAfter);
+        EXPECT_EQ(world.Items().size(), toInventory ? 1u : 0u);
+        EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
+        EXPECT_FALSE(ArmyMoveJournal::Read()) << "both documents written";
+        std::string army = world.folder.ReadArmyFile();
+        std::string placed = R"({"name":"Swordsman","level":)" + std::to_string(c.sourceLevel) + "}";
+        EXPECT_NE(army.find(placed), std::string::npos) << army;
+        if (toInventory) {
+            std::string inventory =
+                engine::File::ReadAllText(world.folder.path + "/data/inventory.json").value_or("");
+            EXPECT_NE(inventory.find(R"({"name":"Swordsman","level":1})"), std::string::npos) << inventory;
+        }
+        EXPECT_EQ(EditorWorld::LiveUnits(),
+                  static_cast<int>(ArmyWorld::UnitsOf(source).size() + ArmyWorld::UnitsOf(other).size()))
+            << "no preview left";
+    }
 }
 
 TEST(ScriptedCellDrag, DragsOneFieldSquadOntoAnotherThroughTheSimulatedPointer) {
