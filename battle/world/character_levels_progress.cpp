@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/combat/health_ability.h"
+#include "battle/combat/i_attack_ability.h"
 #include "battle/world/character.h"
 
 namespace Tovarin {
@@ -37,6 +38,10 @@ void CharacterLevelsProgress::SetupCharacter(Character* character) const {
         float defense = character->TemplateStat(Character::Stat::Defense, health->Defense());
         health->SetStartHealth(startHealth * HealthMultiplier(level));
         health->SetDefense(defense + static_cast<float>(DefenseAdd(level)));
+    }
+    if (auto* attack = character->GetAbility<IAttackAbility>()) {
+        float damage = character->TemplateStat(Character::Stat::Damage, attack->Damage());
+        attack->SetDamage(damage * AttackMultiplier(level));
     }
 }
 

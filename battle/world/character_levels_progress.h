@@ -17,10 +17,9 @@ struct CharacterLevelsProgress {
     // Defence added to the template's defence.
     std::vector<int> defenseAddProgress;
 
-    // Applies the level's stats to the character's health ability (start health, defence), always
-    // starting from the template's values (Character::TemplateStat), so that a pooled unit's stats do not
-    // compound from battle to battle. The attack damage scales by AttackMultiplier from
-    // Character::Stat::Damage the same way.
+    // Applies the level's stats to the character's health ability (start health, defence) and attack
+    // ability (damage), always starting from the template's values (Character::TemplateStat), so that a
+    // pooled unit's stats do not compound from battle to battle.
     void SetupCharacter(Character* character) const;
 
     // The entries for a level (clamped; an empty list gives 1, 1 and 0).

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "battle/combat/health_ability.h"
+#include "battle/combat/melee_attack_ability.h"
+#include "battle/combat/register_battle_attack_types.h"
 #include "battle/world/battle_world_test_fixture.h"
 #include "frameworks/units/register_unit_framework_types.h"
 
@@ -18,6 +20,7 @@ class CharacterLevelsProgressTest : public BattleWorldTest {
   protected:
     CharacterLevelsProgressTest() {
         UnitFramework::RegisterAbilityType<HealthAbility>();
+        RegisterBattleAttackTypes();
         auto made = std::make_shared<CharacterLevelsProgress>();
         made->healthProgress = {1.0f, 1.5f, 2.0f};
         made->attackProgress = {1.0f, 1.25f};
@@ -25,7 +28,7 @@ class CharacterLevelsProgressTest : public BattleWorldTest {
         progress = made;
     }
 
-    // A unit with start health 100 and defence 5 on a child object.
+    // A unit with start health 100, defence 5 and attack damage 8, each ability on a child object.
     engine::Template UnitTemplate() {
         return engine::Template("soldier", [this](engine::GameObject& object) {
             auto* character = object.AddComponent<Character>();
@@ -35,6 +38,9 @@ class CharacterLevelsProgressTest : public BattleWorldTest {
                 engine::GameObject::Create("health", &object.transform())->AddComponent<HealthAbility>();
             health->startHealth = 100;
             health->defense = 5;
+            auto* attack =
+                engine::GameObject::Create("attack", &object.transform())->AddComponent<MeleeAttackAbility>();
+            attack->damage = 8;
         });
     }
 
@@ -67,18 +73,22 @@ TEST_F(CharacterLevelsProgressTest, APooledUnitsLevelStatsStartFromItsTemplateEv
     unit->SetLevel(2);
     player.Step(kFrame);
     auto* health = unit->GetAbility<HealthAbility>();
+    auto* attack = unit->GetAbility<IAttackAbility>();
     ASSERT_NE(health, nullptr);
+    ASSERT_NE(attack, nullptr);
     EXPECT_EQ(health->StartHealth(), 200.0f);
     EXPECT_EQ(health->Health(), 200.0f);
     EXPECT_EQ(health->Defense(), 8.0f);
+    EXPECT_EQ(attack->Damage(), 10.0f);
 
     // Back to the pool and out again, at the same level and at another one.
     struct Row {
         int level;
         float startHealth;
         float defense;
+        float damage;
     };
-    for (Row row : {Row{2, 200.0f, 8.0f}, Row{1, 150.0f, 8.0f}, Row{0, 100.0f, 5.0f}}) {
+    for (Row row : {Row{2, 200.0f, 8.0f, 10.0f}, Row{1, 150.0f, 8.0f, 10.0f}, Row{0, 100.0f, 5.0f, 8.0f}}) {
         SCOPED_TRACE(row.level);
         LifetimePool::RestoreInstance(unit);
         Character* again =
@@ -89,6 +99,7 @@ TEST_F(CharacterLevelsProgressTest, APooledUnitsLevelStatsStartFromItsTemplateEv
         EXPECT_EQ(health->StartHealth(), row.startHealth);
         EXPECT_EQ(health->Health(), row.startHealth);
         EXPECT_EQ(health->Defense(), row.defense);
+        EXPECT_EQ(attack->Damage(), row.damage);
     }
 }
 
