@@ -59,6 +59,12 @@ void DelegateTreeBase::InvokeDestroyed(ILifetime* lifetime) {
 
 void DelegateTreeBase::Forget(ILifetime* lifetime) {
     ListBase().Remove(lifetime);
+    // Perceivers keep what they heard come alive; a pointer they keep would soon name a new object.
+    const std::uint64_t serial = KeyOf(lifetime);
+    NotifyPerceiversFreed(serial);
+    for (DelegateTreeBase* ancestor = parent; ancestor; ancestor = ancestor->parent)
+        ancestor->NotifyPerceiversFreed(serial);
+    for (DelegateTreeBase* node : interfaces) node->NotifyPerceiversFreed(serial);
     DropEverywhere(lifetime);
 }
 

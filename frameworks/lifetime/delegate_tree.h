@@ -39,8 +39,8 @@ class DelegateTreeBase {
     void InvokeInitialized(ILifetime* lifetime);
     void InvokeDisposed(ILifetime* lifetime);
     void InvokeDestroyed(ILifetime* lifetime);
-    // An object freed while still announced, which nobody can be told about any more: it leaves the
-    // live list and every registration naming it, without listeners being called.
+    // An object freed while still announced: it leaves the live list and every registration naming it.
+    // Only perceivers are told, by its serial, so that none keeps it; no other listener is called.
     void Forget(ILifetime* lifetime);
     // Called on the nodes of its base types and interfaces; the live list is not touched.
     void InvokeInitializedSilent(ILifetime* lifetime);
@@ -64,6 +64,7 @@ class DelegateTreeBase {
     virtual void NotifyInstanceDisposed(ILifetime* lifetime) = 0;
     virtual void NotifyPerceiversInitialized(ILifetime* lifetime) = 0;
     virtual void NotifyPerceiversDisposed(ILifetime* lifetime) = 0;
+    virtual void NotifyPerceiversFreed(std::uint64_t serial) = 0;
     virtual void NotifyTypeInitialized(ILifetime* lifetime) = 0;
     virtual void NotifyTypeDisposed(ILifetime* lifetime) = 0;
     virtual void DropInstance(ILifetime* lifetime) = 0;
@@ -207,6 +208,12 @@ class DelegateTree final : public DelegateTreeBase {
         for (size_t i = 0; i < perceivers.size(); ++i) {
             PerceiverEntry entry = perceivers[i];
             if (entry.Alive()) entry.perceiver->OnDisposed(item);
+        }
+    }
+    void NotifyPerceiversFreed(std::uint64_t serial) override {
+        for (size_t i = 0; i < perceivers.size(); ++i) {
+            PerceiverEntry entry = perceivers[i];
+            if (entry.Alive()) entry.perceiver->OnFreed(serial);
         }
     }
     // A combined callback runs on the callbacks as they were when it started, like a delegate.

@@ -17,6 +17,8 @@ class ILifetime {
     virtual ~ILifetime() = default;
     // True from the end of the object's initialization until its disposal is announced.
     virtual bool IsLifetimeInitialized() const = 0;
+    // Unique to this object for the whole run, unlike its address.
+    std::uint64_t LifetimeSerial() const { return lifetimeSerial_; }
 
   protected:
     ILifetime() : lifetimeSerial_(NextSerial()) {}
@@ -42,6 +44,9 @@ class ILifetimePerceiver {
     virtual ~ILifetimePerceiver() = default;
     virtual void OnInitialized(T* initialized) = 0;
     virtual void OnDisposed(T* disposed) = 0;
+    // An instance it heard come alive was freed without its disposal: it is half gone, so only its
+    // serial is given, and nothing may be called on it.
+    virtual void OnFreed(std::uint64_t lifetimeSerial) { (void)lifetimeSerial; }
 };
 
 // Hears of the single instances of T it was added to.

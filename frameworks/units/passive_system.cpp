@@ -14,20 +14,21 @@ using Registry = engine::PlayerRegistry<PassiveSystem>;
 }  // namespace
 
 bool PassiveSystem::AbilitySet::Add(IPassiveAbility* ability) {
-    if (Contains(ability)) return false;
-    index.emplace(ability, items.size());
-    items.push_back(ability);
+    const std::uint64_t serial = ability->LifetimeSerial();
+    if (Contains(serial)) return false;
+    index.emplace(serial, items.size());
+    items.push_back(Entry{ability, serial});
     return true;
 }
 
-bool PassiveSystem::AbilitySet::Remove(IPassiveAbility* ability) {
-    auto found = index.find(ability);
+bool PassiveSystem::AbilitySet::Remove(std::uint64_t serial) {
+    auto found = index.find(serial);
     if (found == index.end()) return false;
     size_t slot = found->second;
     index.erase(found);
     if (slot + 1 < items.size()) {
         items[slot] = items.back();
-        index[items[slot]] = slot;
+        index[items[slot].serial] = slot;
     }
     items.pop_back();
     ++removals;
@@ -67,10 +68,17 @@ void PassiveSystem::OnInitialized(IPassiveAbility* ability) {
 }
 
 void PassiveSystem::OnDisposed(IPassiveAbility* ability) {
-    activeAbilities.Remove(ability);
-    if (!passiveAbilities.Remove(ability)) return;
+    const std::uint64_t serial = ability->LifetimeSerial();
+    activeAbilities.Remove(serial);
+    if (!passiveAbilities.Remove(serial)) return;
     ability->Activated().Remove<&PassiveSystem::OnAbilityActivated>(this);
     ability->Deactivated().Remove<&PassiveSystem::OnAbilityDeactivated>(this);
+}
+
+void PassiveSystem::OnFreed(std::uint64_t lifetimeSerial) {
+    // Its events went with it: there is nothing to unsubscribe from.
+    activeAbilities.Remove(lifetimeSerial);
+    passiveAbilities.Remove(lifetimeSerial);
 }
 
 void PassiveSystem::OnAbilityActivated(IAbilityBase* ability) {
@@ -83,7 +91,7 @@ void PassiveSystem::Activate(IPassiveAbility* ability) {
 
 void PassiveSystem::OnAbilityDeactivated(IAbilityBase* ability) {
     auto* passive = dynamic_cast<IPassiveAbility*>(ability);
-    if (!passive || !activeAbilities.Remove(passive))
+    if (!passive || !activeAbilities.Remove(passive->LifetimeSerial()))
         engine::Log::Error("Deactivation without activation on " + AbilityText(ability));
 }
 
@@ -94,11 +102,11 @@ void PassiveSystem::OnUpdate() {
         // Abilities lie scattered in memory: ask for the ones a few steps ahead early (a hint only: the
         // address is not read if the ability is gone by then).
         if (i + engine::kPrefetchAhead < abilitiesList.size())
-            engine::PrefetchObject(abilitiesList[i + engine::kPrefetchAhead], 2);
-        IPassiveAbility* ability = abilitiesList[i];
+            engine::PrefetchObject(abilitiesList[i + engine::kPrefetchAhead].ability, 2);
+        const auto [ability, serial] = abilitiesList[i];
         // Membership first: an ability disposed during the walk may be on its way out of memory. Until
         // something leaves the set, every entry of the copy is still in it.
-        if (activeAbilities.removals != removalsBefore && !activeAbilities.Contains(ability)) continue;
+        if (activeAbilities.removals != removalsBefore && !activeAbilities.Contains(serial)) continue;
         if (!ability->IsActive()) continue;
         try {
             ability->PassiveAct();

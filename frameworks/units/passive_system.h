@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,7 @@ class PassiveSystem : public LifetimeManagement::LifetimeBehaviour,
 
     void OnInitialized(IPassiveAbility* ability) override;
     void OnDisposed(IPassiveAbility* ability) override;
+    void OnFreed(std::uint64_t lifetimeSerial) override;
 
     int PassiveAbilitiesCount() const { return static_cast<int>(passiveAbilities.items.size()); }
     int ActiveAbilitiesCount() const { return static_cast<int>(activeAbilities.items.size()); }
@@ -39,15 +41,20 @@ class PassiveSystem : public LifetimeManagement::LifetimeBehaviour,
     void OnDisable() override;
 
   private:
-    // Insertion order with swap-back removal; membership in constant time.
+    struct Entry {
+        IPassiveAbility* ability;
+        std::uint64_t serial;
+    };
+    // Insertion order with swap-back removal; membership in constant time. Keyed by lifetime serial, as
+    // a freed ability's address may come back as a new one.
     struct AbilitySet {
-        std::vector<IPassiveAbility*> items;
-        std::unordered_map<IPassiveAbility*, size_t> index;
+        std::vector<Entry> items;
+        std::unordered_map<std::uint64_t, size_t> index;
         // Counts removals, so a walk over a copy of items knows when it has to check membership.
         size_t removals = 0;
         bool Add(IPassiveAbility* ability);
-        bool Remove(IPassiveAbility* ability);
-        bool Contains(IPassiveAbility* ability) const { return index.count(ability) > 0; }
+        bool Remove(std::uint64_t serial);
+        bool Contains(std::uint64_t serial) const { return index.count(serial) > 0; }
     };
 
     void OnAbilityActivated(IAbilityBase* ability);
@@ -56,7 +63,7 @@ class PassiveSystem : public LifetimeManagement::LifetimeBehaviour,
 
     AbilitySet passiveAbilities;
     AbilitySet activeAbilities;
-    std::vector<IPassiveAbility*> abilitiesList;
+    std::vector<Entry> abilitiesList;
 };
 
 }  // namespace Tovarin::UnitFramework

@@ -98,5 +98,32 @@ TEST_F(PassiveSystemTest, AnAbilityDisposedWhileActiveIsNoLongerActedOnAndNothin
     EXPECT_EQ(Acts(), (Strings{"a acts"}));
 }
 
+TEST_F(PassiveSystemTest, AnAbilityFreedWithoutItsDestructionCallLeavesAndAnotherInItsPlaceActs) {
+    PassiveSystem::InitializeOnLoad();
+    player.Step(kFrame);
+    // A unit under an inactive object never wakes: the engine frees it and its ability without their
+    // destruction calls.
+    engine::GameObject* asleep = engine::GameObject::Create("asleep");
+    asleep->SetActive(false);
+    auto* sleeper = UnitTemplate({Child<PassiveProbe>("sleeper")}, "sleeper unit")
+                        .Instantiate(&asleep->transform())
+                        ->GetComponent<TestUnit>();
+    sleeper->Pick();
+    ASSERT_TRUE(AbilityOn<PassiveProbe>(sleeper, "sleeper")->IsLifetimeInitialized());
+    ASSERT_EQ(PassiveSystem::Instance()->PassiveAbilitiesCount(), 1);
+    engine::CapturingLogSink sink;
+
+    engine::DestroyImmediate(asleep);
+    EXPECT_EQ(PassiveSystem::Instance()->PassiveAbilitiesCount(), 0);
+
+    // Freed memory is soon handed out again, often to an object of the same kind.
+    MakeStarted({Child<PassiveProbe>("next")});
+    player.Step(kFrame);
+    EXPECT_EQ(Acts(), (Strings{"next acts"}));
+    EXPECT_EQ(PassiveSystem::Instance()->PassiveAbilitiesCount(), 1);
+    for (const std::string& text : sink.Texts(engine::LogLevel::Error))
+        EXPECT_NE(text.find("was freed while initialized"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace units_test
