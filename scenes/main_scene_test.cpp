@@ -31,55 +31,15 @@
 #include "meta/editor/squad_info_ui.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
-#include "scenes/framework_boot.h"
+#include "scenes/testing/main_game.h"
 #include "shell/save/save_manager.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin::Scenes {
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
-// The scene loads in the background, then its objects wake and start.
-constexpr int kStartFrames = 5;
-
-// One game as the app runs it: a data folder of its own (a new install), stored settings, its own Player,
-// the types registered, the framework booted and the main scene loaded.
-class Game {
-  public:
-    Game() : settingsScope(settings) {
-        engine::PersistentData::SetDataPath(folder.string());
-        player = std::make_unique<engine::Player>();
-        RegisterAllTypes();
-        BootFramework();
-        RegisterMainScene(player->scenes());
-        player->scenes().LoadScene(kMainSceneName);
-        player->StepFrames(kStartFrames, kFrame);
-    }
-    ~Game() {
-        player->Quit();
-        player.reset();
-        engine::PersistentData::SetDataPath("");
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    static BagAbility* Wallet() {
-        BattleManager* battle = BattleManager::Instance();
-        TeamCharacter* team = battle ? battle->player.get() : nullptr;
-        return team ? team->GetAbility<BagAbility>() : nullptr;
-    }
-    static EndBattleButton* ContinueButton() {
-        ResultPage* page = engine::FindObjectOfType<ResultPage>(true);
-        return page ? page->endBattleButton.get() : nullptr;
-    }
-
-    engine::ManualStopwatchClock clock;
-    engine::ScopedStopwatchClock clockScope{clock};
-    engine::TempFolder folder{"tovarin-game"};
-    engine::SettingsStore settings;
-    engine::SettingsStore::Scope settingsScope;
-    std::unique_ptr<engine::Player> player;
-};
+using Game = MainGame;
+constexpr float kFrame = MainGame::kFrame;
 
 // Two games one after the other in one process: the second finds nothing of the first, neither its
 // managers, nor what its wallet spent, nor the hooks it set, nor the item it was dragging.

@@ -1,0 +1,46 @@
+#include "scenes/testing/main_game.h"
+
+#include "battle/army/team_character.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/storage/persistent_files.h"
+#include "meta/battlefield/battle_manager.h"
+#include "meta/battlefield/result_page.h"
+#include "meta/wallet/bag_ability.h"
+#include "scenes/framework_boot.h"
+#include "scenes/main_scene.h"
+
+namespace Tovarin::Scenes {
+
+MainGame::MainGame(bool start) : settingsScope(settings) {
+    engine::PersistentData::SetDataPath(folder.string());
+    if (start) Start();
+}
+
+void MainGame::Start() {
+    player = std::make_unique<engine::Player>();
+    RegisterAllTypes();
+    BootFramework();
+    RegisterMainScene(player->scenes());
+    player->scenes().LoadScene(kMainSceneName);
+    player->StepFrames(kStartFrames, kFrame);
+}
+
+MainGame::~MainGame() {
+    if (player) player->Quit();
+    player.reset();
+    engine::PersistentData::SetDataPath("");
+}
+
+BagAbility* MainGame::Wallet() {
+    BattleManager* battle = BattleManager::Instance();
+    TeamCharacter* team = battle ? battle->player.get() : nullptr;
+    return team ? team->GetAbility<BagAbility>() : nullptr;
+}
+
+EndBattleButton* MainGame::ContinueButton() {
+    ResultPage* page = engine::FindObjectOfType<ResultPage>(true);
+    return page ? page->endBattleButton.get() : nullptr;
+}
+
+}  // namespace Tovarin::Scenes

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/storage/settings_store.h"
+#include "engine/testing/temp_folder.h"
+#include "engine/time/player.h"
+#include "engine/time/stopwatch.h"
+
+namespace Tovarin {
+class BagAbility;
+class EndBattleButton;
+}  // namespace Tovarin
+
+namespace Tovarin::Scenes {
+
+// One game as the app runs it: a data folder of its own (a new install unless files are put there before
+// `Start`), stored settings, its own Player, the types registered, the framework booted and the main scene
+// loaded and started.
+class MainGame {
+  public:
+    static constexpr float kFrame = 1.0f / 30.0f;
+    // The scene loads in the background, then its objects wake and start.
+    static constexpr int kStartFrames = 5;
+
+    // Starts at once unless `start` is false (to seed the data folder first).
+    explicit MainGame(bool start = true);
+    ~MainGame();
+    MainGame(const MainGame&) = delete;
+    MainGame& operator=(const MainGame&) = delete;
+
+    void Start();
+    void Step(int frames = 1) { player->StepFrames(frames, kFrame); }
+
+    static BagAbility* Wallet();
+    static EndBattleButton* ContinueButton();
+
+    engine::ManualStopwatchClock clock;
+    engine::ScopedStopwatchClock clockScope{clock};
+    engine::TempFolder folder{"tovarin-game"};
+    engine::SettingsStore settings;
+    engine::SettingsStore::Scope settingsScope;
+    std::unique_ptr<engine::Player> player;
+};
+
+}  // namespace Tovarin::Scenes
