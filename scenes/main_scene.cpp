@@ -46,6 +46,7 @@
 #include "meta/editor/squad_info_ui.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
+#include "scenes/main_audio.h"
 #include "scenes/main_screens.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -65,7 +66,7 @@ namespace {
 struct MainContent {
     AudioContent audio = AudioContent::LoadDefault();
     AnimationContent animations = AnimationContent::LoadDefault();
-    ArmyContent army = LoadArmy(animations, engine::Localization::Instance());
+    ArmyContent army = LoadArmy(animations, engine::Localization::Instance(), &audio);
     MatchRewardsContent matchRewards = MatchRewardsContent::LoadDefault();
     CardsContent cards = CardsContent::LoadDefault();
     GameStylesContent styles = GameStylesContent::LoadDefault(animations, army);
@@ -76,27 +77,6 @@ struct MainContent {
 struct LoadedContent {
     std::shared_ptr<MainContent> content;
 };
-
-// "Audio" with the sound service and its music and effect sources, playing into the authored mixer.
-void BuildAudio(const AudioContent& content) {
-    engine::GameObject* root = engine::GameObject::Create("Audio");
-    root->SetActive(false);
-    auto* manager = root->AddComponent<AudioManager>();
-    manager->mainMixer = content.MakeMixer();
-    auto* music = engine::GameObject::Create("Music", root)->AddComponent<engine::AudioSource>();
-    music->set_outputGroup(content.mixer().musicGroup);
-    music->set_loop(true);
-    music->set_playOnAwake(false);
-    auto* sfx = engine::GameObject::Create("SFX", root)->AddComponent<engine::AudioSource>();
-    sfx->set_outputGroup(content.mixer().sfxGroup);
-    sfx->set_playOnAwake(false);
-    manager->musicSource = music;
-    manager->sfxSource = sfx;
-    root->SetActive(true);
-    UIPanelButton::SetPlaySFX([](const AudioClipPtr& clip) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(clip, 0);
-    });
-}
 
 // The camera rig over the battlefield with its anchors: 0 the menu view, 1 the battle setup (the player's
 // field), 2 the setup with the inventory open, 3 the battle (both fields).

@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/localization/localization.h"
 #include "engine/render/particle_system.h"
+#include "shell/audio/audio_content.h"
 
 namespace Tovarin {
 
@@ -59,17 +60,44 @@ engine::Template ProjectileTemplate(const ArmyContent::UnitType& type) {
     });
 }
 
+// The group a type names for one of its sounds; none when it names none or there is no audio content.
+AudioClipsGroupPtr SoundGroup(const ArmyContent::UnitType& type, const AudioContent* audio,
+                              const std::string& name, const char* key) {
+    if (name.empty() || !audio) return nullptr;
+    AudioClipsGroupPtr group = audio->FindGroup(name);
+    if (!group)
+        engine::ContentReader(type.source)
+            .Fail(type.field + ".sounds." + key, "unknown sound group " + engine::ContentReader::Quote(name) +
+                                                     " (not in " + audio->source() + ")");
+    return group;
+}
+
+std::vector<DeathWithEffect::EffectSetup> DeathEffects(const ArmyContent::UnitType& type) {
+    std::vector<DeathWithEffect::EffectSetup> setups;
+    for (const ArmyContent::DeathEffect& effect : type.deathEffects)
+        setups.push_back({effect.side, engine::Template(effect.effect, [](engine::GameObject& object) {
+                              object.AddComponent<engine::ParticleSystem>();
+                          })});
+    return setups;
+}
+
 }  // namespace
 
-engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const AnimationContent& animations) {
+engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const AnimationContent& animations,
+                                  const AudioContent* audio) {
     const AnimationContent::Model& model = animations.GetModel(type.model);
     const UnitStats& stats = type.info->unitStats;
     UnitBlueprint unit;
     unit.name = type.info->name();
     unit.squadInfo = type.info;
     unit.agent = UnitBlueprint::Agent{type.moveSpeed};
-    unit.health = UnitBlueprint::Health{static_cast<float>(stats.health), static_cast<float>(stats.defense),
-                                        animations.FindType("Death")};
+    UnitBlueprint::Health health;
+    health.startHealth = static_cast<float>(stats.health);
+    health.defense = static_cast<float>(stats.defense);
+    health.deathAnimation = animations.FindType("Death");
+    health.hitClip = SoundGroup(type, audio, type.sounds.hit, "hit");
+    health.deathClip = SoundGroup(type, audio, type.sounds.death, "death");
+    unit.health = std::move(health);
     unit.model = UnitBlueprint::Model{model.animatorType, OrderedAnimations(model, animations)};
     unit.move = UnitBlueprint::Move{animations.FindType("Run")};
 
@@ -80,24 +108,28 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
     attack.preAttackDelay = type.attack.preAttackDelay;
     attack.postAttackDelay = type.attack.postAttackDelay;
     attack.attackAnimation = animations.FindType("Attack");
+    attack.attackClip = SoundGroup(type, audio, type.sounds.attack, "attack");
     if (type.attack.kind != ArmyContent::AttackKind::Melee) {
         attack.kind = UnitBlueprint::AttackKind::Ranged;
         attack.projectile = ProjectileTemplate(type);
         attack.shotHeight = kShotHeight;
     }
     unit.attack = std::move(attack);
+    unit.deathEffects = DeathEffects(type);
     return MakeUnitTemplate(std::move(unit));
 }
 
-void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations) {
+void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations,
+                        const AudioContent* audio) {
     for (const std::vector<ArmyContent::UnitType>* list : {&army.troops(), &army.heroes()})
         for (const ArmyContent::UnitType& type : *list)
-            type.info->template_ = MakeUnitTemplate(type, animations);
+            type.info->template_ = MakeUnitTemplate(type, animations, audio);
 }
 
-ArmyContent LoadArmy(const AnimationContent& animations, engine::Localization& table) {
+ArmyContent LoadArmy(const AnimationContent& animations, engine::Localization& table,
+                     const AudioContent* audio) {
     ArmyContent army = ArmyContent::LoadDefault(animations);
-    BuildUnitTemplates(army, animations);
+    BuildUnitTemplates(army, animations, audio);
     army.EnableAll(table);
     return army;
 }

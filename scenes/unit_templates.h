@@ -10,18 +10,24 @@ class Localization;
 namespace Tovarin {
 
 class AnimationContent;
+class AudioContent;
 
 // The unit template of one type: a Character (squadInfo = the type) with a HealthAbility, its attack
 // (melee, or ranged with an arrow or bomb projectile), a MoveAbility, an AnimatorAbility (idle, run,
-// attack, death, victory) and a navigation agent, assembled by battle's MakeUnitTemplate. Targets
-// (agressableCharacters) are left to the spawner.
-engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const AnimationContent& animations);
+// attack, death, victory), a navigation agent and the type's death effects, assembled by battle's
+// MakeUnitTemplate. Targets (agressableCharacters) are left to the spawner. With `audio`, the attack, hit
+// and death sounds the type names are groups of it (an unknown name throws engine::ContentError naming the
+// army file and field); without, the unit is silent.
+engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const AnimationContent& animations,
+                                  const AudioContent* audio = nullptr);
 
 // Gives every troop and hero type of `army` its template (SquadInfo::template_).
-void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations);
+void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations,
+                        const AudioContent* audio = nullptr);
 
 // The game's army content with every template built and every type localized on `table` (throws
-// engine::ContentError or engine::ContentError on bad content).
-ArmyContent LoadArmy(const AnimationContent& animations, engine::Localization& table);
+// engine::ContentError on bad content).
+ArmyContent LoadArmy(const AnimationContent& animations, engine::Localization& table,
+                     const AudioContent* audio = nullptr);
 
 }  // namespace Tovarin

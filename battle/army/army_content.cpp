@@ -119,6 +119,41 @@ ArmyContent::Attack ReadAttack(const Reader& r, const Json& value, const std::st
     return attack;
 }
 
+ArmyContent::Sounds ReadSounds(const Reader& r, const Json& value, const std::string& field) {
+    const Json& entry = r.Object(value, field);
+    r.OnlyKeys(entry, field, {"attack", "hit", "death"});
+    ArmyContent::Sounds sounds;
+    auto group = [&](const char* key, std::string& name) {
+        if (entry.contains(key)) name = r.Name(entry[key], field + "." + key);
+    };
+    group("attack", sounds.attack);
+    group("hit", sounds.hit);
+    group("death", sounds.death);
+    return sounds;
+}
+
+std::vector<ArmyContent::DeathEffect> ReadDeathEffects(const Reader& r, const Json& value,
+                                                       const std::string& field,
+                                                       const std::vector<CharactersGroupPtr>& sides) {
+    const Json& list = r.Array(value, field);
+    std::vector<ArmyContent::DeathEffect> effects;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string entryField = Reader::Index(field, i);
+        const Json& entry = r.Object(list[i], entryField);
+        r.OnlyKeys(entry, entryField, {"side", "effect"});
+        ArmyContent::DeathEffect effect;
+        if (entry.contains("side")) {
+            std::string side = r.Name(entry["side"], entryField + ".side");
+            for (const CharactersGroupPtr& known : sides)
+                if (known->name() == side) effect.side = known;
+            if (!effect.side) r.Fail(entryField + ".side", "unknown side " + Reader::Quote(side));
+        }
+        effect.effect = r.AssetName(r.Field(entry, entryField, "effect"), entryField + ".effect");
+        effects.push_back(std::move(effect));
+    }
+    return effects;
+}
+
 UnitStats ReadStats(const Reader& r, const Json& value, const std::string& field) {
     const Json& entry = r.Object(value, field);
     r.OnlyKeys(entry, field, {"health", "defense", "damage", "attackSpeed"});
@@ -192,6 +227,7 @@ std::vector<SquadInfo::SpellInfo> ReadSpells(const Reader& r, const Json& value,
 
 std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const char* listKey, bool heroes,
                                              const AnimationContent& animations,
+                                             const std::vector<CharactersGroupPtr>& sides,
                                              std::set<std::string>& names) {
     Reader r(document.source);
     r.OnlyKeys(document.json, "", {listKey});
@@ -203,7 +239,7 @@ std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const cha
         const Json& entry = r.Object(list[i], field);
         r.OnlyKeys(entry, field,
                    {"name", "index", "rare", "icon", "disabledIcon", "model", "unitStats", "attack",
-                    "moveSpeed", "levelModifiers", "squadLevels", "spells"});
+                    "moveSpeed", "levelModifiers", "squadLevels", "spells", "sounds", "deathEffects"});
         auto member = [&](const char* key) -> const Json& { return r.Field(entry, field, key); };
         auto sub = [&](const char* key) { return field + "." + key; };
 
@@ -221,6 +257,11 @@ std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const cha
         info->unitStats = ReadStats(r, member("unitStats"), sub("unitStats"));
         type.attack = ReadAttack(r, member("attack"), sub("attack"));
         type.moveSpeed = r.NotNegative(member("moveSpeed"), sub("moveSpeed"));
+        if (entry.contains("sounds")) type.sounds = ReadSounds(r, entry["sounds"], sub("sounds"));
+        if (entry.contains("deathEffects"))
+            type.deathEffects = ReadDeathEffects(r, entry["deathEffects"], sub("deathEffects"), sides);
+        type.source = document.source;
+        type.field = field;
         info->levelsSetup = ReadLevels(r, member("levelModifiers"), sub("levelModifiers"), name);
         info->squadLevels = ReadFormations(r, member("squadLevels"), sub("squadLevels"));
         if (heroes) {
@@ -247,8 +288,10 @@ ArmyContent ArmyContent::LoadFolder(const std::filesystem::path& folder, const A
     content.sides_ = ReadSides(ReadDocument(folder / kSidesFile));
     // One name space for troops and heroes: the name is the key in saves whichever list it is in.
     std::set<std::string> names;
-    content.troops_ = ReadTypes(ReadDocument(folder / kTroopsFile), "troops", false, animations, names);
-    content.heroes_ = ReadTypes(ReadDocument(folder / kHeroesFile), "heroes", true, animations, names);
+    content.troops_ =
+        ReadTypes(ReadDocument(folder / kTroopsFile), "troops", false, animations, content.sides_, names);
+    content.heroes_ =
+        ReadTypes(ReadDocument(folder / kHeroesFile), "heroes", true, animations, content.sides_, names);
     return content;
 }
 

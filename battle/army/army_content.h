@@ -35,12 +35,31 @@ class ArmyContent {
         float blastRadius = 0;  // Bomb only
     };
 
+    // The sound groups (content/audio/audio.json) a type's unit plays; empty: silent. The names are
+    // checked against the audio content when the templates are made.
+    struct Sounds {
+        std::string attack;  // at each strike or shot
+        std::string hit;     // a hit the unit survives
+        std::string death;   // the lethal hit
+    };
+
+    // What shows instead of the death animation, for one side or for any.
+    struct DeathEffect {
+        CharactersGroupPtr side;  // none: any side
+        std::string effect;       // name of the effect object
+    };
+
     // A type with what its unit template is made from.
     struct UnitType {
         std::shared_ptr<SquadInfo> info;
         std::string model;  // animation model name (AnimationContent)
         Attack attack;
         float moveSpeed = 3;  // metres per second
+        Sounds sounds;
+        std::vector<DeathEffect> deathEffects;  // first match wins; empty: the death animation is seen
+        // Where the record was read ("<file>", "troops[2]"), for faults found after the load.
+        std::string source;
+        std::string field;
     };
 
     static constexpr const char* kSidesFile = "sides.json";

@@ -25,6 +25,7 @@ AttackAbility* AddAttack(engine::GameObject& object, const UnitBlueprint::Attack
     ability->preAttackDelay = attack.preAttackDelay;
     ability->postAttackDelay = attack.postAttackDelay;
     ability->attackAnimation = attack.attackAnimation;
+    ability->attackClip = attack.attackClip;
     ability->agressableCharacters = attack.agressableCharacters;
     return ability;
 }
@@ -41,6 +42,8 @@ void Assemble(const UnitBlueprint& blueprint, engine::GameObject& object) {
         health->startHealth = setup->startHealth;
         health->defense = setup->defense;
         health->deathAnimation = setup->deathAnimation;
+        health->hitClip = setup->hitClip;
+        health->deathClip = setup->deathClip;
     }
 
     if (const auto& setup = blueprint.model) {
@@ -69,6 +72,10 @@ void Assemble(const UnitBlueprint& blueprint, engine::GameObject& object) {
             }
         }
     }
+
+    if (!blueprint.deathEffects.empty())
+        engine::GameObject::Create("DeathEffect", &object)->AddComponent<DeathWithEffect>()->effectSetups =
+            blueprint.deathEffects;
 
     for (const UnitBlueprint::Child& child : blueprint.children)
         child.build(*engine::GameObject::Create(child.name, &object));

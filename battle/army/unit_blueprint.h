@@ -9,9 +9,11 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation.h"
 #include "battle/animation/character_animation_type.h"
+#include "battle/combat/death_with_effect.h"
 #include "battle/world/characters_group.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "shell/audio/audio_clips_group.h"
 
 namespace Tovarin {
 
@@ -19,8 +21,8 @@ class SquadInfo;
 
 // What a unit is made of. The unit's object carries the Character and the navigation agent; every other part
 // sits on a child object of its own, made in this order: "Health", "Model" (renderer and animator), "Move",
-// "Attack" (then "ShotPoint" for a ranged attack that shoots from one), then the extra children. A part
-// left empty is not made.
+// "Attack" (then "ShotPoint" for a ranged attack that shoots from one), "DeathEffect", then the extra
+// children. A part left empty is not made.
 struct UnitBlueprint {
     using AnimationList = std::vector<std::shared_ptr<const CharacterAnimation>>;
     using AnimationTypePtr = std::shared_ptr<const CharacterAnimationType>;
@@ -32,6 +34,8 @@ struct UnitBlueprint {
         float startHealth = 100;
         float defense = 0;
         AnimationTypePtr deathAnimation;
+        AudioClipsGroupPtr hitClip;  // none: silent
+        AudioClipsGroupPtr deathClip;
     };
     struct Model {
         AnimatorAbility::AnimatorType animatorType = AnimatorAbility::AnimatorType::TextureSlice;
@@ -50,6 +54,7 @@ struct UnitBlueprint {
         float preAttackDelay = 0.5f;
         float postAttackDelay = 0.5f;
         AnimationTypePtr attackAnimation;
+        AudioClipsGroupPtr attackClip;                         // none: silent
         std::vector<CharactersGroupPtr> agressableCharacters;  // none: the target search's defaults
         engine::Template projectile;                           // ranged: what it shoots
         std::optional<float> shotHeight;  // ranged: shots leave "ShotPoint" this high (empty: the unit)
@@ -67,6 +72,8 @@ struct UnitBlueprint {
     std::optional<Model> model;
     std::optional<Move> move;
     std::optional<Attack> attack;
+    // The effects that replace the death animation (DeathWithEffect); empty: the death is seen.
+    std::vector<DeathWithEffect::EffectSetup> deathEffects;
     std::vector<Child> children;
 };
 

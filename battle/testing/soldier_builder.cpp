@@ -28,7 +28,7 @@ SoldierBuilder& SoldierBuilder::Speed(float metresPerSecond) {
 }
 
 SoldierBuilder& SoldierBuilder::Health(float startHealth, float defense, AnimationTypePtr death) {
-    blueprint.health = UnitBlueprint::Health{startHealth, defense, std::move(death)};
+    blueprint.health = UnitBlueprint::Health{startHealth, defense, std::move(death), nullptr, nullptr};
     return *this;
 }
 
