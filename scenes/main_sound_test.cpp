@@ -6,19 +6,25 @@
 #include <vector>
 
 #include "battle/animation/animation_content.h"
+#include "battle/animation/animator_ability.h"
 #include "battle/army/army_content.h"
 #include "battle/army/army_manager.h"
 #include "battle/army/squad_info.h"
+#include "battle/combat/damage.h"
 #include "battle/combat/death_with_effect.h"
 #include "battle/combat/health_ability.h"
 #include "battle/combat/melee_attack_ability.h"
 #include "battle/combat/range_attack_ability.h"
 #include "battle/flow/war_manager.h"
+#include "battle/world/character.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/json/content_reader.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
@@ -169,6 +175,48 @@ TEST(MainSoundTest, EveryTypeCarriesTheSoundsAndDeathEffectsItsContentNames) {
         engine::Destroy(unit);
     }
     EXPECT_GT(withEffect, 0) << "some type of the game dies with an effect";
+}
+
+// In the running game a type whose content names a death effect dies with it: the effect stands where the
+// unit fell, its model is hidden so the death animation is not seen, and the unit still leaves the world.
+TEST(MainSoundTest, ATypeWithADeathEffectDiesWithIt) {
+    MainGame game;
+    ArmyManager* manager = ArmyManager::Instance();
+    WarManager* war = WarManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(war, nullptr);
+    SquadInfoPtr elemental;
+    for (const SquadInfoPtr& info : manager->squadInfos)
+        if (info->name() == "Elemental") elemental = info;
+    ASSERT_NE(elemental, nullptr);
+
+    const engine::Vector3 at{4, 0, 6};
+    auto* unit = LifetimeManagement::LifetimePool::GetInstance<Character>(elemental->template_, nullptr, at,
+                                                                          engine::Quaternion::identity);
+    ASSERT_NE(unit, nullptr);
+    unit->group = war->playersGroup;
+    game.Step();
+    auto* health = unit->GetAbility<HealthAbility>();
+    auto* animator = unit->GetAbility<AnimatorAbility>();
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(health->IsAlive());
+    engine::GameObject& model = animator->gameObject();
+    ASSERT_TRUE(model.activeSelf());
+
+    Damage hit;
+    hit.damage = 1e6f;
+    health->Damage(hit);
+
+    engine::GameObject* burst = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::Current().GetActiveScene().GetRootGameObjects())
+        if (root->name() == "ElementalBurst(Clone)") burst = root;
+    ASSERT_NE(burst, nullptr) << "no effect where the unit fell";
+    EXPECT_EQ(burst->transform().position(), at);
+    EXPECT_FALSE(model.activeSelf());
+
+    game.Step(3 * 30);
+    EXPECT_FALSE(unit->IsLifetimeInitialized()) << "the unit stayed in the world";
 }
 
 // A sound the army content names that the audio content lacks is a content fault naming the army file and
