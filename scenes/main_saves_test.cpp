@@ -100,6 +100,53 @@ TEST(MainSavesTest, ABrokenSaveStartsAPlayableGameAndTheLogNamesWhatWasRepaired)
     EXPECT_NE(main->find("\"currentLevel\":" + std::to_string(last) + ","), std::string::npos) << *main;
 }
 
+// No army is not the end while there is a way to one: a troop box, coins for a card of a found type, or a
+// squad in the inventory. Only when all are missing does the new-game army come back.
+TEST(MainSavesTest, TheNewGameArmyComesBackOnlyWhenNothingCanGetOne) {
+    struct Case {
+        const char* name;
+        int softCoin;
+        int simpleBoxCount;
+        const char* foundSquads;
+        const char* inventorySquads;
+        bool restored;
+    };
+    const std::vector<Case> cases = {
+        {"NoCoinsNoBox", 0, 0, R"({"name":"Swordsman","level":0})", "", true},
+        {"ATroopBox", 0, 1, R"({"name":"Swordsman","level":0})", "", false},
+        {"CoinsForACard", 100000, 0, R"({"name":"Swordsman","level":0})", "", false},
+        {"CoinsButNoFoundType", 100000, 0, "", "", true},
+        {"ASquadInTheInventory", 0, 0, "", R"({"name":"Archer","level":2})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainGame game(false);
+        const std::string folder = engine::PersistentData::dataPath();
+        ASSERT_TRUE(engine::File::WriteAllText(
+            folder + SaveManager::kMainFile, R"({"softCoin":)" + std::to_string(c.softCoin) +
+                                                 R"(,"simpleBoxCount":)" + std::to_string(c.simpleBoxCount) +
+                                                 "}"));
+        std::string army = EmptyArmy();
+        army.replace(army.find(R"("foundSquads":[])"), 16,
+                     R"("foundSquads":[)" + std::string(c.foundSquads) + "]");
+        ASSERT_TRUE(engine::File::WriteAllText(folder + SaveManager::kArmyFile, army));
+        ASSERT_TRUE(engine::File::WriteAllText(
+            folder + SaveManager::kInventoryFile,
+            R"({"squads":[)" + std::string(c.inventorySquads) + R"(],"heroes":[]})"));
+        engine::CapturingLogSink sink;
+        game.Start();
+
+        const bool emptyField = FieldCells() == std::vector<std::string>(SaveManager::kArmyCellCount, "-");
+        EXPECT_EQ(emptyField, !c.restored);
+        EXPECT_EQ(sink.Contains(engine::LogLevel::Warning,
+                                "army.json, inventory.json: no squad on the field or in the inventory and "
+                                "nothing to get one with; the new-game army is restored"),
+                  c.restored);
+        EXPECT_EQ(InventoryManager::Instance()->playerInventory->squads.size(),
+                  std::string(c.inventorySquads).empty() ? 0u : 1u);
+    }
+}
+
 // A save the game wrote itself loads as it stands, without a word about repairs.
 TEST(MainSavesTest, ANewGamesSavesLoadUnchangedAndQuietly) {
     const std::vector<const char*> files = {SaveManager::kMainFile, SaveManager::kArmyFile,
