@@ -10,6 +10,7 @@
 #include "engine/storage/settings_store.h"
 #include "engine/time/player_registry.h"
 #include "frameworks/lifetime/lifetime_pool.h"
+#include "shell/save/saved_number.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
@@ -88,7 +89,9 @@ void ArmyManager::LoadPlayerArmy() {
         if (i < entries.size() && entries[i].level >= 0) {
             const SaveManager::SquadData& entry = entries[i];
             if (SquadInfoPtr info = GetSuqadInfoByName(entry.name)) {
-                squad = Squad(info, Squad::ClampLevel(entry.level));
+                const std::string key = "squads[" + std::to_string(i) + "].level";
+                squad = Squad(
+                    info, CheckSavedNumber(SaveManager::kArmyFile, key, entry.level, 0, Squad::kMaxLevel));
                 AddOpen(info);
             } else if (!entry.name.empty()) {
                 engine::Log::Warning("Troop type '" + entry.name + "' of army cell " + std::to_string(i) +
@@ -97,6 +100,10 @@ void ArmyManager::LoadPlayerArmy() {
         }
         cell->Setup(std::move(squad), false);
     }
+    if (entries.size() > field->armyCells.size())
+        engine::Log::Warning(std::string(SaveManager::kArmyFile + 1) + ": squads has " +
+                             std::to_string(entries.size()) + " entries for " +
+                             std::to_string(field->armyCells.size()) + " cells; the rest are ignored");
 }
 
 void ArmyManager::FoundNewSquad(const SquadInfoPtr& squadInfo) {

@@ -56,7 +56,8 @@ class ArmyManager : public LifetimeManagement::LifetimeBehaviour, public IFoundS
     SquadInfoPtr GetHeroInfoByName(std::string_view name) const;
 
     // Rebuilds the player's field from armyData, without saving. A saved name that matches no type is
-    // logged and leaves its cell empty; levels are clamped to 0 .. Squad::kMaxLevel.
+    // logged and leaves its cell empty; a negative level is an empty cell; a level past Squad::kMaxLevel
+    // is logged and clamped; entries past the last cell are logged and ignored.
     void LoadPlayerArmy();
     // Makes a troop type found: shows the new-card window, fires the trigger and saves the player's army.
     // Nothing for a type that is already found.

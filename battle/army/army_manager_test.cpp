@@ -49,10 +49,10 @@ TEST(ArmyManager, StartFillsThePoolAndRebuildsThePlayersFieldFromTheSave) {
     EXPECT_EQ(FieldCells(game.ours.field), expected);
     EXPECT_EQ(ArmyWorld::UnitsOf(game.ours.field->armyCells[4].get()).size(), 2u);
     EXPECT_EQ(Names(game.manager->openSquads), (std::vector<std::string>{"Archer", "Swordsman"}));
-    EXPECT_EQ(
-        sink.Texts(engine::LogLevel::Warning),
-        (std::vector<std::string>{"Found troop type 'Knight' in the army save is unknown; skipped",
-                                  "Troop type 'Ghost' of army cell 3 is unknown; the cell stays empty"}));
+    EXPECT_EQ(sink.Texts(engine::LogLevel::Warning),
+              (std::vector<std::string>{"Found troop type 'Knight' in the army save is unknown; skipped",
+                                        "Troop type 'Ghost' of army cell 3 is unknown; the cell stays empty",
+                                        "army.json: squads[4].level 150 out of range, set to 99"}));
     EXPECT_EQ(folder.ReadArmyFile(), save) << "loading writes nothing";
     EXPECT_EQ(game.manager->armyData.get(), game.saves->_ArmyData.get());
 
@@ -60,6 +60,24 @@ TEST(ArmyManager, StartFillsThePoolAndRebuildsThePlayersFieldFromTheSave) {
     EXPECT_EQ(LifetimePool::MaxObjects(game.archer->template_), ArmyManager::kTroopPoolSize);
     EXPECT_EQ(LifetimePool::MaxObjects(game.wizard->template_), ArmyManager::kHeroPoolSize);
     EXPECT_EQ(ArmyManager::Instance(), game.manager);
+}
+
+TEST(ArmyManager, EntriesPastTheLastCellAreReportedAndIgnored) {
+    TempDataFolder folder;
+    std::string cells;
+    for (int i = 0; i < kCells + 2; ++i)
+        cells += std::string(i ? "," : "") +
+                 (i >= kCells ? R"({"name":"Archer","level":3})" : R"({"name":"","level":-1})");
+    folder.WriteArmyFile(R"({"squads":[)" + cells + R"(],"foundSquads":[]})");
+    engine::CapturingLogSink sink;
+    ArmyWorld game;
+    game.Step();
+
+    EXPECT_EQ(FieldCells(game.ours.field), EmptyCells());
+    EXPECT_TRUE(game.manager->openSquads.empty());
+    EXPECT_EQ(
+        sink.Texts(engine::LogLevel::Warning),
+        std::vector<std::string>{"army.json: squads has 51 entries for 49 cells; the rest are ignored"});
 }
 
 TEST(ArmyManager, ThePlayersArmyComesBackAfterARestart) {

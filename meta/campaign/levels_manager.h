@@ -71,7 +71,7 @@ class LevelsManager : public ArmySetupSource, public ICampaignLevels {
 
     // The player's 0-based campaign level, kept by the wallet (0 and unchanged without one).
     int CurrentLevel() const override;
-    void SetCurrentLevel(int value);
+    void SetCurrentLevel(int value) override;
 
     bool HasLoadedLevel(int index) const override;
     // Stores the level under the index, replacing an older one.

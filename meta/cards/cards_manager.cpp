@@ -18,6 +18,7 @@
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "shell/save/save_manager.h"
+#include "shell/save/saved_number.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
@@ -64,7 +65,9 @@ void CardsManager::Initialize() {
         CheckPurchaseOpportunity(&wallet->SoftCoin);
     }
 
-    luckyTimePercent = Settings().GetInt(kLuckyTimePercentKey, 0);
+    // A full meter is paid out and emptied before it is stored, so a stored one is below full.
+    luckyTimePercent = CheckSavedNumber(engine::SettingsStore::kFileName, kLuckyTimePercentKey,
+                                        Settings().GetInt(kLuckyTimePercentKey, 0), 0, kLuckyFull - 1);
     UpdateLuckyView();
 
     // The same window also presents found troop types for the army registry.

@@ -66,8 +66,11 @@ std::optional<PendingArmyMove> ArmyMoveJournal::Parse(std::string_view text) {
         !ParseInt(parts[4], move.squadLevel) || !ParseInt(parts[5], move.inventoryBefore) ||
         !ParseInt(parts[6], move.inventoryAfter))
         return std::nullopt;
+    // A level no squad can have would finish the move with a squad the game never made.
+    auto validLevel = [](int level) { return level >= 0 && level <= Squad::kMaxLevel; };
     if (move.cell < 0 || move.squadName.empty() || !ValidName(move.cellName) || !ValidName(move.squadName) ||
-        move.inventoryBefore < 0 || move.inventoryAfter < 0)
+        move.inventoryBefore < 0 || move.inventoryAfter < 0 || !validLevel(move.squadLevel) ||
+        (!move.cellName.empty() && !validLevel(move.cellLevel)))
         return std::nullopt;
     return move;
 }

@@ -91,8 +91,12 @@ TEST(ArmyMoveJournal, ANoteRoundTripsAndGarbageIsRejected) {
     PendingArmyMove move{12, "Archer", 1, "Archer", 0, 2, 1};
     EXPECT_EQ(ArmyMoveJournal::Parse(ArmyMoveJournal::Format(move)), move);
     for (const char* bad :
-         {"", "1|a|0|b|0|1", "x|a|0|b|0|1|0", "1|a|0||0|1|0", "-1|a|0|b|0|1|0", "1|a b|0|b|0|1|0"})
+         {"", "1|a|0|b|0|1", "x|a|0|b|0|1|0", "1|a|0||0|1|0", "-1|a|0|b|0|1|0", "1|a b|0|b|0|1|0",
+          "1|a|-1|b|0|1|0", "1|a|100|b|0|1|0", "1|a|0|b|-2|1|0", "1|a|0|b|100|1|0"})
         EXPECT_EQ(ArmyMoveJournal::Parse(bad), std::nullopt) << bad;
+    // An empty cell's level is not read.
+    PendingArmyMove emptied{3, "", -1, "Archer", 4, 0, 1};
+    EXPECT_EQ(ArmyMoveJournal::Parse(ArmyMoveJournal::Format(emptied)), emptied);
 }
 
 // A crash between the two writes leaves one document updated; the next load finishes the move.

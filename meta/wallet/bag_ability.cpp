@@ -1,10 +1,12 @@
 #include "meta/wallet/bag_ability.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/abilities/i_rally_flag.h"
 #include "meta/cards/cards_manager.h"
 #include "shell/save/save_manager.h"
+#include "shell/save/saved_number.h"
 
 namespace Tovarin {
 
@@ -12,23 +14,30 @@ void BagAbility::Construct() {
     Ability<TeamCharacter>::Construct();
     std::shared_ptr<SaveManager::MainData> data = SaveManager::LoadMainData();
 
-    SoftCoin.SetValue(data->softCoin);
-    HardCoin.SetValue(data->hardCoin);
+    const char* file = SaveManager::kMainFile;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    SoftCoin.SetValue(CheckSavedNumber(file, "softCoin", data->softCoin, 0, kMax));
+    HardCoin.SetValue(CheckSavedNumber(file, "hardCoin", data->hardCoin, 0, kMax));
 
-    _simpleBoxCount = std::max(0, data->simpleBoxCount);
-    _heroBoxCount = std::max(0, data->heroBoxCount);
-    _doubleCoin = data->doubleCoin;
+    _simpleBoxCount = CheckSavedNumber(file, "simpleBoxCount", data->simpleBoxCount, 0, kMax);
+    _heroBoxCount = CheckSavedNumber(file, "heroBoxCount", data->heroBoxCount, 0, kMax);
+    _doubleCoin = CheckSavedNumber(file, "doubleCoin", data->doubleCoin, 0, kMax);
     _firstPurchase = data->firstPurchase;
     if (CardsManager* cards = CardsManager::Instance())
-        cards->boughtCardCount = std::max(0, data->cardsBoughtCount);
+        cards->boughtCardCount = CheckSavedNumber(file, "cardsBoughtCount", data->cardsBoughtCount, 0, kMax);
 
     ShowBox(simpleBox, _simpleBoxCount);
     ShowBox(heroBox, _heroBoxCount);
 
-    savedFlagPosition = data->flagPosition;
-    if (IRallyFlag* flag = RallyFlag()) flag->SetFlagPosition(data->flagPosition);
+    // A position that is not a number would put the flag, and the army following it, nowhere.
+    const engine::Vector3 saved = data->flagPosition;
+    savedFlagPosition = {CheckSavedFinite(file, "flagPosition.x", saved.x, 0),
+                         CheckSavedFinite(file, "flagPosition.y", saved.y, 0),
+                         CheckSavedFinite(file, "flagPosition.z", saved.z, 0)};
+    if (IRallyFlag* flag = RallyFlag()) flag->SetFlagPosition(savedFlagPosition);
 
-    _currentLevel = data->currentLevel;
+    // The upper end is checked by the level loader, which knows which levels exist.
+    _currentLevel = CheckSavedNumber(file, "currentLevel", data->currentLevel, 0, kMax);
 
     if (ILootBoxButton* box = simpleBox.get()) box->onOpen.Add<&BagAbility::OnSimpleBoxOpened>(this);
     if (ILootBoxButton* box = heroBox.get()) box->onOpen.Add<&BagAbility::OnHeroBoxOpened>(this);

@@ -24,8 +24,9 @@ class IRallyFlag;
 // main save once when constructed and rewrites it whole after every change; nothing is batched and
 // nothing is written at quit. Every grant and charge goes through SoftCoin and HardCoin.
 //
-// Counts read from the save are trusted only as far as they make sense: a negative box stock or card
-// count reads as 0.
+// Numbers read from the save are trusted only as far as they make sense: a negative balance, box stock,
+// double-coin charge, card count or level reads as 0, a flag position that is not a number as the origin;
+// each such repair is logged.
 class BagAbility : public UnitFramework::Ability<TeamCharacter>,
                    public IMainDataSource,
                    public virtual ISoftCoinWallet {

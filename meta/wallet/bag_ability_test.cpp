@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/text/composite_format.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "meta/wallet/wallet_test_fixture.h"
 #include "shell/audio/i_soft_coin_wallet.h"
@@ -101,6 +104,57 @@ TEST_F(BagAbilityTest, NegativeSavedCountsReadAsZeroAndAreStoredSoOnTheNextSave)
         EXPECT_EQ(ReadFile(kMain), MainJson(expected));
         DestroyWallet();
     }
+}
+
+// Each number the wallet cannot use is set to the nearest usable one, and the log names file and field.
+TEST_F(BagAbilityTest, EveryUnusableNumberOfTheMainSaveIsRepairedAndLogged) {
+    struct Case {
+        std::function<void(MainValues&)> spoil;
+        std::function<int(const BagAbility&, const CardsManager&)> read;
+        int kept;
+        std::string line;
+    };
+    const float huge = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {[](MainValues& v) { v.softCoin = -40; }, [](auto& b, auto&) { return b.SoftCoin.Value(); }, 0,
+         "main.json: softCoin -40 out of range, set to 0"},
+        {[](MainValues& v) { v.hardCoin = -1; }, [](auto& b, auto&) { return b.HardCoin.Value(); }, 0,
+         "main.json: hardCoin -1 out of range, set to 0"},
+        {[](MainValues& v) { v.doubleCoin = -7; }, [](auto& b, auto&) { return b.DoubleCoin(); }, 0,
+         "main.json: doubleCoin -7 out of range, set to 0"},
+        {[](MainValues& v) { v.simpleBoxCount = -2; }, [](auto& b, auto&) { return b.SimpleBoxCount(); }, 0,
+         "main.json: simpleBoxCount -2 out of range, set to 0"},
+        {[](MainValues& v) { v.heroBoxCount = -9; }, [](auto& b, auto&) { return b.HeroBoxCount(); }, 0,
+         "main.json: heroBoxCount -9 out of range, set to 0"},
+        {[](MainValues& v) { v.cardsBoughtCount = -5; }, [](auto&, auto& c) { return c.boughtCardCount; }, 0,
+         "main.json: cardsBoughtCount -5 out of range, set to 0"},
+        {[](MainValues& v) { v.currentLevel = -3; }, [](auto& b, auto&) { return b.CurrentLevel(); }, 0,
+         "main.json: currentLevel -3 out of range, set to 0"},
+        {[huge](MainValues& v) {
+             v.flag = {2.0f, huge, -1.0f};
+         },
+         [](auto& b, auto&) {
+             return b.FlagPosition() == engine::Vector3{2.0f, 0.0f, -1.0f} ? 1 : 0;
+         },
+         1, "main.json: flagPosition.y " + engine::Format("{0}", huge) + " out of range, set to 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        MainValues saved;
+        c.spoil(saved);
+        WriteFile(kMain, MainJson(saved));
+        engine::CapturingLogSink sink;
+        MakeWallet();
+        EXPECT_EQ(c.read(*bag, *cards), c.kept);
+        EXPECT_EQ(sink.Texts(engine::LogLevel::Warning), std::vector<std::string>{c.line});
+        DestroyWallet();
+    }
+
+    // A save the wallet wrote itself is read without a word.
+    WriteFile(kMain, MainJson(MainValues{1500, 37, 2, {1.5f, 0.0f, -2.0f}, 1, 0, 4, 6, true}));
+    engine::CapturingLogSink sink;
+    MakeWallet();
+    EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 0u);
 }
 
 TEST_F(BagAbilityTest, OnlyARealChangeWritesTheSaveOrRaisesAnything) {

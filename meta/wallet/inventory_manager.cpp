@@ -1,15 +1,20 @@
 #include "meta/wallet/inventory_manager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "battle/army/army_cell.h"
+#include "battle/army/army_field_ability.h"
 #include "battle/army/army_manager.h"
 #include "battle/army/i_heroes_roster.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/storage/settings_store.h"
 #include "engine/time/player_registry.h"
+#include "meta/cards/cards_manager.h"
 #include "shell/save/save_manager.h"
+#include "shell/save/saved_number.h"
 
 namespace Tovarin {
 
@@ -51,32 +56,80 @@ void InventoryManager::LoadInventory() {
     inventory->heroes.clear();
     engine::SettingsStore& settings = engine::SettingsStore::Current();
 
-    for (const SaveManager::SquadData& entry : data->squads) {
+    const char* file = SaveManager::kInventoryFile;
+    for (size_t i = 0; i < data->squads.size(); ++i) {
+        const SaveManager::SquadData& entry = data->squads[i];
         SquadInfoPtr type = army->GetSuqadInfoByName(entry.name);
         if (!type) {
             engine::Log::Warning("LoadInventory: no troop type is named '" + entry.name +
                                  "'; the saved squad is dropped");
             continue;
         }
-        inventory->squads.emplace_back(type, Squad::ClampLevel(entry.level));
+        const std::string key = "squads[" + std::to_string(i) + "].level";
+        inventory->squads.emplace_back(type, CheckSavedNumber(file, key, entry.level, 0, Squad::kMaxLevel));
         settings.SetInt("Squad_" + type->name(), 1);
     }
 
     IHeroesRoster* roster = engine::FindObjectOfType<IHeroesRoster>();
-    for (const SaveManager::SquadData& entry : data->heroes) {
+    for (size_t i = 0; i < data->heroes.size(); ++i) {
+        const SaveManager::SquadData& entry = data->heroes[i];
         SquadInfoPtr type = army->GetHeroInfoByName(entry.name);
         if (!type) {
             engine::Log::Warning("LoadInventory: no hero type is named '" + entry.name +
                                  "'; the saved hero is dropped");
             continue;
         }
-        inventory->heroes.emplace_back(type, Squad::ClampLevel(entry.level));
+        // An owned hero has been found, which makes it level 1 at least.
+        const std::string key = "heroes[" + std::to_string(i) + "].level";
+        inventory->heroes.emplace_back(type, CheckSavedNumber(file, key, entry.level, 1, Squad::kMaxLevel));
         settings.SetInt("Hero_" + type->name(), 1);
         if (roster && roster->GetLevel(type) <= 0) roster->SetLevel(type, 1);
     }
 
     if (onInventoryLoaded) onInventoryLoaded(*this);
+    if (!CanGetAnArmy()) RestoreNewGameArmy();
     RebuildTiles();
+}
+
+bool InventoryManager::CanGetAnArmy() const {
+    ArmyManager* army = ArmyManager::Instance();
+    ArmyFieldAbility* field = army ? army->playerArmy.get() : nullptr;
+    InventoryAbility* inventory = playerInventory.get();
+    BagAbility* bag = playerBag.get();
+    // Without all of them the army cannot be judged; what was loaded stays.
+    if (!field || !inventory || !bag) return true;
+    if (!inventory->squads.empty() || bag->SimpleBoxCount() > 0) return true;
+    for (const engine::Ref<ArmyCell>& cell : field->armyCells)
+        if (cell && cell->currentSquad) return true;
+    // A bought card draws among the found troop types.
+    const CardsManager* cards = CardsManager::Instance();
+    return !cards || (!army->openSquads.empty() && bag->SoftCoin.Value() >= cards->GetPrice(0));
+}
+
+void InventoryManager::RestoreNewGameArmy() {
+    ArmyManager* army = ArmyManager::Instance();
+    ArmyFieldAbility* field = army->playerArmy.get();
+    InventoryAbility* inventory = playerInventory.get();
+    engine::Log::Warning(std::string(SaveManager::kArmyFile + 1) + ", " + (SaveManager::kInventoryFile + 1) +
+                         ": no squad on the field or in the inventory and nothing to get one with; the "
+                         "new-game army is restored");
+    // The held army record is the one the field is rebuilt from; the saves below rewrite it.
+    std::shared_ptr<SaveManager::ArmyData> newArmy = SaveManager::NewGameArmy();
+    if (army->armyData) {
+        army->armyData->squads = newArmy->squads;
+        for (const SaveManager::SquadData& found : newArmy->foundSquads) {
+            SquadInfoPtr type = army->GetSuqadInfoByName(found.name);
+            std::vector<SquadInfoPtr>& open = army->openSquads;
+            if (type && std::find(open.begin(), open.end(), type) == open.end()) open.push_back(type);
+        }
+    }
+    army->LoadPlayerArmy();
+    SaveManager::SaveArmyFields(*field);
+
+    for (const SaveManager::SquadData& entry : SaveManager::NewGameInventory()->squads)
+        if (SquadInfoPtr type = army->GetSuqadInfoByName(entry.name))
+            inventory->squads.emplace_back(type, std::clamp(entry.level, 0, Squad::kMaxLevel));
+    SaveInventory();
 }
 
 void InventoryManager::RebuildTiles() {

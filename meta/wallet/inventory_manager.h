@@ -51,13 +51,18 @@ class InventoryManager : public engine::Behaviour {
     // Rebuilds playerInventory from the inventory save: each squad and hero whose type is known, at its
     // saved level clamped to 0 .. Squad::kMaxLevel. Marks each as seen in the stored settings ("Squad_" /
     // "Hero_" + name = 1) and brings a found hero's stored level up to at least 1. A saved entry whose
-    // type is unknown is logged and dropped. Without the army registry or the inventory nothing changes.
+    // type is unknown is logged and dropped, a level out of range is logged and clamped (a hero's to
+    // 1 .. Squad::kMaxLevel). Without the army registry or the inventory nothing changes.
+    // When the player then has no troop squad on the field or in the inventory, no troop box and cannot
+    // buy a card, the field and the troop squads are set to the new-game army (logged and saved).
     void LoadInventory();
 
   protected:
     void Start() override;
 
   private:
+    bool CanGetAnArmy() const;
+    void RestoreNewGameArmy();
     void RebuildTiles();
 };
 

@@ -78,6 +78,10 @@ TEST_F(InventoryManagerTest, LoadDropsUnknownTypesClampsLevelsAndMarksTheKnownOn
                               "LoadInventory: no troop type is named 'Dragon'; the saved squad is dropped"));
     EXPECT_TRUE(sink.Contains(engine::LogLevel::Warning,
                               "LoadInventory: no hero type is named 'Ghost'; the saved hero is dropped"));
+    EXPECT_TRUE(sink.Contains(engine::LogLevel::Warning,
+                              "inventory.json: squads[2].level 150 out of range, set to 99"));
+    EXPECT_TRUE(sink.Contains(engine::LogLevel::Warning,
+                              "inventory.json: squads[3].level -3 out of range, set to 0"));
     for (const char* key : {"Squad_Archer", "Squad_Spearman", "Squad_Swordsman", "Hero_Wizard", "Hero_Golem"})
         EXPECT_EQ(settings.GetInt(key), 1) << key;
     for (const char* key : {"Squad_Dragon", "Squad_Spear man", "Hero_Ghost", "Hero_Mars", "Squad_Wizard"})
@@ -88,6 +92,20 @@ TEST_F(InventoryManagerTest, LoadDropsUnknownTypesClampsLevelsAndMarksTheKnownOn
                                  R"({"name":"Swordsman","level":0}],)"
                                  R"("heroes":[{"name":"Wizard","level":1},{"name":"Golem","level":4}]})";
     EXPECT_EQ(ReadFile(kInventory), expected);
+}
+
+// An owned hero has been found, so its level is 1 at least.
+TEST_F(InventoryManagerTest, ASavedHeroLevelOutOfRangeIsClampedAndLogged) {
+    WriteFile(kInventory, R"({"squads":[],"heroes":[{"name":"Wizard","level":0},{"name":"Golem","level":-4},)"
+                          R"({"name":"Mars","level":300}]})");
+    MakeManager();
+    engine::CapturingLogSink sink;
+    Step();
+    EXPECT_EQ(Describe(inventory->heroes), (std::vector<std::string>{"Wizard 1", "Golem 1", "Mars 99"}));
+    EXPECT_EQ(sink.Texts(engine::LogLevel::Warning),
+              (std::vector<std::string>{"inventory.json: heroes[0].level 0 out of range, set to 1",
+                                        "inventory.json: heroes[1].level -4 out of range, set to 1",
+                                        "inventory.json: heroes[2].level 300 out of range, set to 99"}));
 }
 
 TEST_F(InventoryManagerTest, AFoundHeroWithoutAStoredLevelComesBackAtLevelOne) {

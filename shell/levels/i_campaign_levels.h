@@ -11,6 +11,7 @@ class ICampaignLevels {
     virtual ~ICampaignLevels() = default;
     // The player's 0-based campaign level.
     virtual int CurrentLevel() const = 0;
+    virtual void SetCurrentLevel(int value) = 0;
     virtual bool HasLoadedLevel(int index) const = 0;
     // Stores a layout under its index, replacing an older one.
     virtual void SetLevel(const LevelLayout& level, int index) = 0;

@@ -1,5 +1,6 @@
 #include "shell/levels/levels_loader.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/core/scene.h"
 #include "engine/storage/persistent_files.h"
 #include "engine/storage/resources.h"
+#include "shell/save/save_manager.h"
+#include "shell/save/saved_number.h"
 
 namespace Tovarin {
 
@@ -109,8 +112,22 @@ void LevelsLoader::Initialize() {
         loader->LevelSheetLoaded.Add<&LevelsLoader::OnLevelSheetLoaded>(this);
     }
 
+    if (campaign) KeepCurrentLevelPlayable(*campaign);
     isLoaded = true;
     if (campaign) campaign->UpdateBattleStages();
+}
+
+void LevelsLoader::KeepCurrentLevelPlayable(ICampaignLevels& campaign) {
+    const int current = campaign.CurrentLevel();
+    if (campaign.HasLoadedLevel(current)) return;
+    LevelLayout layout;
+    for (int index = std::min(current, LevelLayout::kMaxLevels) - 1; index >= 0; --index) {
+        if (campaign.HasLoadedLevel(index) || TryGetLevel(index, layout)) {
+            campaign.SetCurrentLevel(
+                CheckSavedNumber(SaveManager::kMainFile, "currentLevel", current, 0, index));
+            return;
+        }
+    }
 }
 
 void LevelsLoader::Dispose() {

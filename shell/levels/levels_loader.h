@@ -37,6 +37,9 @@ class LevelsLoader final : public LifetimeManagement::LifetimeBehaviour {
     std::optional<LevelLayout> Parse(const CsvGrid& grid, int index, std::string& error);
     std::optional<LevelLayout> LoadCachedLevel(int index);
     std::optional<LevelLayout> LoadBuiltInLevel(int index);
+    // A saved level that no sheet gives would leave nothing to play: as at the campaign's end, the
+    // player stays on the last level there is (logged).
+    void KeepCurrentLevelPlayable(ICampaignLevels& campaign);
     void OnLevelSheetLoaded(GoogleSheetLoader* loader, const LevelData& sheet);
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -34,6 +35,7 @@ class FakeCampaign : public engine::Behaviour, public ICampaignLevels {
     std::vector<std::string> calls;
 
     int CurrentLevel() const override { return current; }
+    void SetCurrentLevel(int value) override { current = value; }
     bool HasLoadedLevel(int index) const override { return levels.count(index) > 0; }
     void SetLevel(const LevelLayout& level, int index) override {
         levels[index] = level;
@@ -210,6 +212,47 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{2, kDownloaded}, {3, kBuiltIn}},
                                 {"set 2 Swordsman", "set 2 Paladin", "set 3 Archer", "update"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A saved level that no sheet gives: as at the campaign's end, the player stays on the last level there is.
+TEST_F(LevelsLoaderTest, ASavedLevelPastTheLastOneFallsBackToTheLastLevelThereIs) {
+    struct Case {
+        const char* name;
+        int saved;
+        std::vector<int> builtIn;  // level indices
+        std::vector<int> cached;
+        int kept;
+    };
+    const std::vector<Case> cases = {
+        {"PastTheBuiltInLevels", 7, {0, 1, 2}, {}, 2},
+        {"PastEveryLevelIndex", LevelLayout::kMaxLevels + 5, {0, 1, 2}, {}, 2},
+        {"ACachedLevelCounts", 7, {0, 1, 2}, {4}, 4},
+        {"TheSavedLevelExists", 2, {0, 1, 2}, {}, 2},
+        {"NoLevelAtAll", 7, {}, {}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(resourcesFolder / "SaveData");
+        std::filesystem::remove_all(dataFolder / "Levels");
+        for (int index : c.builtIn)
+            WriteResource("SaveData/Levels/" + LevelLayout::SheetName(index) + ".csv", kBuiltIn);
+        for (int index : c.cached) WriteCache(LevelLayout::SheetName(index) + ".csv", kCached);
+        campaign->levels.clear();
+        campaign->current = c.saved;
+        sink.Clear();
+        LevelsLoader* loader = CreateLoader();
+        player.Step(1.0f / 60);
+
+        EXPECT_EQ(campaign->current, c.kept);
+        const std::string line = "main.json: currentLevel " + std::to_string(c.saved) +
+                                 " out of range, set to " + std::to_string(c.kept);
+        EXPECT_EQ(sink.Contains(LogLevel::Warning, line), c.kept != c.saved) << line;
+        if (c.kept != c.saved) {
+            EXPECT_TRUE(campaign->HasLoadedLevel(c.kept));
+        }
+        engine::Destroy(&loader->gameObject());
+        player.Step(1.0f / 60);
+    }
+}
 
 TEST_F(LevelsLoaderTest, LaterDownloadsArriveThroughTheEventUntilTheLoaderIsGone) {
     campaign->current = 2;

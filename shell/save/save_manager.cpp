@@ -60,6 +60,14 @@ std::shared_ptr<SaveManager::ArmyData> SaveManager::LoadArmyFields() {
     return record;
 }
 
+std::shared_ptr<SaveManager::ArmyData> SaveManager::NewGameArmy() {
+    return ReadDefault<ArmyData>(kArmyResource);
+}
+
+std::shared_ptr<SaveManager::InventoryData> SaveManager::NewGameInventory() {
+    return ReadDefault<InventoryData>(kInventoryResource);
+}
+
 bool SaveManager::SaveMainData(const IMainDataSource& bagAbility) {
     SaveManager* manager = Instance();
     if (!manager) {
@@ -156,6 +164,11 @@ std::shared_ptr<R> SaveManager::ReadFixedDocument(const char* fileName, const ch
         if (engine::FromJson(*text, *record, &error)) return record;
         SetAside(path, error);
     }
+    return ReadDefault<R>(resource);
+}
+
+template <class R>
+std::shared_ptr<R> SaveManager::ReadDefault(const char* resource) {
     auto record = std::make_shared<R>();
     std::optional<std::string> text = engine::Resources::LoadText(resource);
     if (!text) {

@@ -133,6 +133,9 @@ class SaveManager final : public engine::Behaviour {
     static std::shared_ptr<MainData> LoadMainData();
     static std::shared_ptr<InventoryData> LoadInventory();
     static std::shared_ptr<ArmyData> LoadArmyFields();
+    // The new-game documents among the text resources, whatever the data folder holds.
+    static std::shared_ptr<ArmyData> NewGameArmy();
+    static std::shared_ptr<InventoryData> NewGameInventory();
 
     // Copy the live values into the held record and replace the file. False when nothing was written
     // (no SaveManager, or the write failed; the previous file is then intact).
@@ -161,6 +164,8 @@ class SaveManager final : public engine::Behaviour {
   private:
     template <class R>
     static std::shared_ptr<R> ReadFixedDocument(const char* fileName, const char* resource);
+    template <class R>
+    static std::shared_ptr<R> ReadDefault(const char* resource);
     template <class R>
     bool WriteHeld(const char* fileName, const R& record);
 
