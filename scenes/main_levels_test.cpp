@@ -17,11 +17,13 @@
 #include "battle/flow/war_manager.h"
 #include "battle/world/character.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/storage/resources.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui/button.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/campaign/levels_manager.h"
+#include "scenes/main_scene.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
 #include "shell/levels/google_sheet_loader.h"
@@ -209,6 +211,29 @@ TEST(MainLevelsTest, ANewerVersionOnlineIsDownloadedCachedAndPlayed) {
     EXPECT_EQ(DataFile(game, "Levels/Level1.csv"), LevelSheet(kNewLevel1));
 
     EXPECT_EQ(EnemyTypesAtWarStart(game), (std::set<std::string>{"Archer", "Cavalry", "Spearman"}));
+}
+
+// The downloader outlives the scene: a new load of the main scene keeps the one there is and what it got.
+TEST(MainLevelsTest, LoadingTheMainSceneAgainKeepsTheDownloaderAndItsLevels) {
+    SheetService service;
+    service.Set("Version", kNewVersion);
+    service.Set("Level1", LevelSheet(kNewLevel1));
+    LevelSheetSettings settings(service.settingsJson());
+    MainGame game;
+    ASSERT_TRUE(StepUntil(game, [&] { return DataFile(game, "Levels/Version.txt") == kNewVersion; }));
+    const GoogleSheetLoader* downloader = engine::FindObjectOfType<GoogleSheetLoader>();
+    ASSERT_NE(downloader, nullptr);
+    const engine::InstanceId id = downloader->GetInstanceID();
+    // Without the cache only what the downloader holds can give the new level.
+    fs::remove_all(game.folder.path() / GoogleSheetLoader::kCacheFolder);
+
+    game.player->scenes().LoadScene(kMainSceneName);
+    game.Step(MainGame::kStartFrames + 30);
+    EXPECT_EQ(engine::FindObjectsOfType<GoogleSheetLoader>().size(), 1u);
+    ASSERT_NE(engine::FindObjectOfType<GoogleSheetLoader>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<GoogleSheetLoader>()->GetInstanceID(), id);
+    EXPECT_EQ(service.requested().size(), 3u) << "nothing is downloaded again";
+    EXPECT_EQ(EnemyField(), FieldOf(kNewLevel1));
 }
 
 TEST(MainLevelsTest, ALevelCachedByAnEarlierRunIsPlayedAndTheSameVersionIsNotDownloadedAgain) {
