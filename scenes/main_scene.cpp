@@ -47,13 +47,13 @@
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/main_audio.h"
+#include "scenes/main_levels.h"
 #include "scenes/main_screens.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/config/config_loader.h"
 #include "shell/levels/level_layout.h"
-#include "shell/levels/levels_loader.h"
 #include "shell/save/save_manager.h"
 #include "shell/ui/screen_graph_loader.h"
 #include "shell/ui/ui_panel_button.h"
@@ -213,7 +213,7 @@ void BuildMain() {
     auto* campaign = campaignObject->AddComponent<LevelsManager>();
     for (StageInfo* stage : screens.stages) campaign->stageInfos.emplace_back(stage);
     campaignObject->SetActive(true);
-    engine::GameObject::Create("LevelsLoader")->AddComponent<LevelsLoader>();
+    BuildLevels();
 
     engine::GameObject* battleObject = engine::GameObject::Create("BattleManager");
     battleObject->SetActive(false);
