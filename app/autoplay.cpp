@@ -12,6 +12,8 @@
 #include "battle/flow/war_manager.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/storage/persistent_files.h"
+#include "engine/storage/settings_store.h"
 #include "engine/time/player.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
@@ -24,6 +26,7 @@
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_screens.h"
 #include "shell/save/save_manager.h"
+#include "shell/save/save_writes.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
@@ -126,19 +129,32 @@ class Autoplay::Session {
         if (BagAbility* wallet = Wallet())
             out << "; wallet " << wallet->SoftCoin.Value() << " coins, " << wallet->HardCoin.Value()
                 << " gems";
+        if (int failed = FailedSaveCount()) out << "; saves failed: " << failed;
         out << std::endl;
-        out << "Saved army:";
+        // What is on disk, not what the game holds: a document whose save failed says so, and one that is
+        // not on disk (never saved, or set aside as damaged when read back) is not reported as saved.
+        const std::string armyPath = SaveManager::DataFilePath(SaveManager::kArmyFile);
         std::shared_ptr<SaveManager::ArmyData> army = SaveManager::LoadArmyFields();
-        int placed = 0;
-        for (size_t cell = 0; cell < army->squads.size(); ++cell) {
-            const SaveManager::SquadData& squad = army->squads[cell];
-            if (squad.name.empty() || squad.level < 0) continue;
-            out << (placed++ ? ", " : " ") << "cell " << cell << " " << squad.name << " level "
-                << squad.level + 1;
+        if (!engine::File::Exists(armyPath)) {
+            out << "Saved army: none on disk";
+        } else {
+            out << (SaveWrites::Unsaved(armyPath)
+                        ? "Saved army (its last save failed, this is the one before):"
+                        : "Saved army:");
+            int placed = 0;
+            for (size_t cell = 0; cell < army->squads.size(); ++cell) {
+                const SaveManager::SquadData& squad = army->squads[cell];
+                if (squad.name.empty() || squad.level < 0) continue;
+                out << (placed++ ? ", " : " ") << "cell " << cell << " " << squad.name << " level "
+                    << squad.level + 1;
+            }
+            if (placed == 0) out << " empty";
         }
-        if (placed == 0) out << " empty";
+        const std::string inventoryPath = SaveManager::DataFilePath(SaveManager::kInventoryFile);
         std::shared_ptr<SaveManager::InventoryData> inventory = SaveManager::LoadInventory();
-        out << "; " << inventory->squads.size() << " squads in the inventory" << std::endl;
+        // Without a file the next start gets the new-game inventory, which is what was read here.
+        out << "; " << inventory->squads.size() << " squads in the inventory"
+            << (SaveWrites::Unsaved(inventoryPath) ? " (its last save failed)" : "") << std::endl;
     }
 
     int exitCode = 0;
@@ -297,8 +313,13 @@ int Autoplay::Run() {
     Session session(*this);
     while (session.Step()) {
     }
-    if (session.exitCode == 0) session.PrintSummary();
-    return session.exitCode;
+    if (session.exitCode != 0) return session.exitCode;
+    session.PrintSummary();
+    return FailedSaveCount() > 0 ? 4 : 0;
+}
+
+int FailedSaveCount() {
+    return SaveWrites::FailedCount() + engine::SettingsStore::Current().failedWrites();
 }
 
 }  // namespace Tovarin

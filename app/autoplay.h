@@ -13,6 +13,9 @@ namespace Tovarin {
 // Plays campaign battles the way a player does: it looks at the page the screens show and presses that
 // page's buttons (play, fight, continue; resume on a pause), nothing else. One line per battle and a
 // summary go to `out`.
+// Saves of the running game that failed: its save files' and the installed settings store's.
+int FailedSaveCount();
+
 class Autoplay {
   public:
     struct Options {
@@ -39,7 +42,8 @@ class Autoplay {
 
     Autoplay(engine::Player& player, Options options, std::ostream& out);
 
-    // Steps frames until the battles are played (0) or the run stalls (3, with a message on `out`).
+    // Steps frames until the battles are played (0) or the run stalls (3, with a message on `out`); 4 when
+    // the battles were played but saves failed (the summary counts them).
     int Run();
 
     // Called after each battle with its record, before its line is printed.

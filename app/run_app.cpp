@@ -45,6 +45,13 @@ class RunLogSink final : public engine::LogSink {
 int RunApp(const AppOptions& options) {
     RunLogSink logSink(options.verbose);
     if (!options.dataPath.empty()) engine::PersistentData::SetDataPath(options.dataPath);
+    // A game that could not save is refused before it starts, not found out at the first save.
+    std::string unusable;
+    if (!engine::PersistentData::EnsureWritable(engine::PersistentData::dataPath(), unusable)) {
+        engine::Log::Error("Cannot use the data folder '" + engine::PersistentData::dataPath() +
+                           "': " + unusable);
+        return 2;
+    }
     std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::OpenInDataFolder();
     engine::SettingsStore::Scope settingsScope(*settings);
 
@@ -95,6 +102,11 @@ int RunApp(const AppOptions& options) {
             }
         }
         player.Quit();
+        // The battles' summary already counts them.
+        if (int failed = FailedSaveCount(); failed > 0 && exitCode == 0) {
+            engine::Log::Warning("Saves failed during the run: " + std::to_string(failed));
+            exitCode = 4;
+        }
     }
     engine::Log::Info("Tovarin stopped after " + std::to_string(frame) + " frames");
     return exitCode;

@@ -22,9 +22,17 @@ std::string& CurrentDataPath() {
     return path;
 }
 
-std::atomic<bool>& StopBeforeRename() {
-    static std::atomic<bool> stop{false};
+std::atomic<int>& StopBeforeRename() {
+    static std::atomic<int> stop{0};
     return stop;
+}
+
+// Takes one of the writes the test hook stops; false when none is left.
+bool TakeStoppedWrite() {
+    int left = StopBeforeRename().load();
+    while (left > 0)
+        if (StopBeforeRename().compare_exchange_weak(left, left - 1)) return true;
+    return false;
 }
 
 std::string ErrnoText(int error) {
@@ -95,6 +103,38 @@ std::string PersistentData::DefaultDataPath() {
     return "tovarin-data";
 }
 
+bool PersistentData::EnsureWritable(const std::string& folder, std::string& reason) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    std::error_code probe;
+    if (!std::filesystem::is_directory(folder, probe)) {
+        reason = made ? made.message() : std::string("it is not a folder");
+        return false;
+    }
+    const std::string check = folder + "/.write-check";
+    FileDescriptor fd(::open(check.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) {
+        reason = "cannot create a file there: " + ErrnoText(errno);
+        return false;
+    }
+    bool written = WriteFully(fd.get(), "check") && ::fsync(fd.get()) == 0;
+    int error = errno;
+    if (::close(fd.Release()) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(check.c_str());
+        reason = "cannot write a file there: " + ErrnoText(error);
+        return false;
+    }
+    if (::unlink(check.c_str()) != 0) {
+        reason = "cannot remove a file there: " + ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
 bool File::Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -147,7 +187,7 @@ bool File::WriteAllText(const std::string& path, std::string_view text) {
         ReportWrite(path, ErrnoText(error));
         return false;
     }
-    if (StopBeforeRename().exchange(false)) return false;  // simulated crash: the temporary file stays
+    if (TakeStoppedWrite()) return false;  // simulated crash: the temporary file stays
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         int error = errno;
         ::unlink(temporary.c_str());
@@ -166,8 +206,8 @@ bool File::Delete(const std::string& path) {
     return false;
 }
 
-void File::StopNextWriteBeforeRename() {
-    StopBeforeRename() = true;
+void File::StopNextWriteBeforeRename(int writes) {
+    StopBeforeRename() = writes;
 }
 
 bool Directory::Exists(const std::string& path) {

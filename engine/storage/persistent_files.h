@@ -13,6 +13,10 @@ class PersistentData {
     static const std::string& dataPath();
     static void SetDataPath(std::string path);  // empty restores the default
     static std::string DefaultDataPath();
+    // Makes the folder (and its parents) and proves a file can be written and removed there, so a game
+    // that cannot save is refused before it starts. False with the reason (the OS error) in `reason`;
+    // logs nothing.
+    static bool EnsureWritable(const std::string& folder, std::string& reason);
 };
 
 // Whole-file access. Failures are logged as errors naming the path and the reason, and reported through
@@ -30,9 +34,9 @@ class File {
     // True when the file is gone afterwards (also when there was none).
     static bool Delete(const std::string& path);
 
-    // Test hook: the next WriteAllText stops after the temporary file is written, as if the process died
-    // before the rename, and returns false without a log line.
-    static void StopNextWriteBeforeRename();
+    // Test hook: the next `writes` WriteAllText calls stop after the temporary file is written, as if the
+    // process died before the rename, and return false without a log line.
+    static void StopNextWriteBeforeRename(int writes = 1);
 };
 
 class Directory {

@@ -43,6 +43,51 @@ TEST_F(PersistentFilesTest, CrashBeforeRenameKeepsThePreviousFile) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
+TEST_F(PersistentFilesTest, TheHookCanStopSeveralWritesInARow) {
+    const std::string path = folder + "/main.json";
+    ASSERT_TRUE(File::WriteAllText(path, "old"));
+    File::StopNextWriteBeforeRename(2);
+    EXPECT_FALSE(File::WriteAllText(path, "new"));
+    EXPECT_FALSE(File::WriteAllText(path, "newer"));
+    EXPECT_EQ(File::ReadAllText(path), "old");
+    ASSERT_TRUE(File::WriteAllText(path, "newest"));
+    EXPECT_EQ(File::ReadAllText(path), "newest");
+}
+
+TEST_F(PersistentFilesTest, AWritableDataFolderIsMadeAndLeftAsItWas) {
+    const std::string nested = folder + "/home/tovarin";
+    std::string reason;
+    ASSERT_TRUE(PersistentData::EnsureWritable(nested, reason)) << reason;
+    EXPECT_TRUE(Directory::Exists(nested));
+    EXPECT_TRUE(std::filesystem::is_empty(nested));  // the check file is gone again
+    temp.Write("home/tovarin/main.json", "{}");
+    EXPECT_TRUE(PersistentData::EnsureWritable(nested, reason)) << reason;
+    EXPECT_EQ(File::ReadAllText(nested + "/main.json"), "{}");
+}
+
+// Paths under a regular file cannot be folders, whoever runs the test (root ignores permissions).
+TEST_F(PersistentFilesTest, AFolderThatCannotBeMadeIsRefusedWithTheOsReasonAndNoLogLine) {
+    temp.Write("plain", "x");
+    temp.Write("busy/.write-check/kept", "x");  // a folder where the check file goes
+    const struct {
+        std::string folder;
+        std::string reason;
+    } cases[] = {
+        {folder + "/plain", "Not a directory"},
+        {folder + "/plain/tovarin", "Not a directory"},
+        {folder + "/plain/a/b", "Not a directory"},
+        {folder + "/busy", "cannot create a file there: Is a directory"},
+    };
+    CapturingLogSink sink;
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(PersistentData::EnsureWritable(c.folder, reason)) << c.folder;
+        EXPECT_EQ(reason, c.reason) << c.folder;
+    }
+    EXPECT_TRUE(sink.entries().empty());
+    EXPECT_EQ(File::ReadAllText(folder + "/plain"), "x");
+}
+
 TEST_F(PersistentFilesTest, FailuresAreLoggedWithPathAndReason) {
     CapturingLogSink sink;
     const std::string missing = folder + "/no-such-folder/a.json";

@@ -188,7 +188,10 @@ bool SettingsStore::Save() {
         }
         document[key] = std::move(entry);
     }
-    if (!File::WriteAllText(path_, ToJsonText(document))) return false;
+    if (!File::WriteAllText(path_, ToJsonText(document))) {
+        ++failedWrites_;
+        return false;
+    }
     dirty_ = false;
     return true;
 }

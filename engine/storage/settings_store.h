@@ -41,6 +41,8 @@ class SettingsStore {
 
     const std::string& path() const { return path_; }  // empty for an in-memory store
     bool dirty() const { return dirty_; }
+    // Writes of the file that failed since the store was opened (each is tried again by the next change).
+    int failedWrites() const { return failedWrites_; }
 
     // The store that game code uses: the one the app installed (its file store; the caller keeps
     // ownership), else an in-memory one of the running Player, which a new Player starts empty. Throws
@@ -72,6 +74,7 @@ class SettingsStore {
     std::map<std::string, Value, std::less<>> values_;
     std::string path_;
     bool dirty_ = false;
+    int failedWrites_ = 0;
 };
 
 }  // namespace engine

@@ -106,10 +106,18 @@ TEST_F(SettingsStoreTest, FailedWriteIsRetriedBySave) {
                   (std::vector<std::string>{"Cannot write file '" + later + "': No such file or directory"}));
     }
     EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(store->failedWrites(), 1);
     EXPECT_EQ(store->GetInt("vipnum"), 4);
+    {
+        CapturingLogSink sink;
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(sink.Count(LogLevel::Error), 1u);
+    }
+    EXPECT_EQ(store->failedWrites(), 2);
     ASSERT_TRUE(Directory::CreateDirectory(folder + "/later"));
     store->SetInt("vipnum", 4);  // same value, but the last write failed: written now
     EXPECT_FALSE(store->dirty());
+    EXPECT_EQ(store->failedWrites(), 2);  // the failures stay counted
     EXPECT_EQ(SettingsStore::OpenFile(later)->GetInt("vipnum"), 4);
 }
 

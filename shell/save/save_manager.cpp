@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/time/player_registry.h"
+#include "shell/save/save_writes.h"
 
 namespace Tovarin {
 
@@ -209,9 +210,7 @@ void SaveManager::SetAside(const std::string& path, const std::string& reason) {
 }
 
 bool SaveManager::WriteText(const std::string& path, std::string_view text) {
-    const std::string& folder = engine::PersistentData::dataPath();
-    if (!engine::Directory::Exists(folder) && !engine::Directory::CreateDirectory(folder)) return false;
-    return engine::File::WriteAllText(path, text);
+    return SaveWrites::Write(path, text);
 }
 
 }  // namespace Tovarin

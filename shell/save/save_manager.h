@@ -173,7 +173,8 @@ class SaveManager final : public engine::Behaviour {
     static std::optional<std::string> ReadExisting(const std::string& path, bool& existed);
     // Logs why the file is unusable and moves it to path + ".bad".
     static void SetAside(const std::string& path, const std::string& reason);
-    // Atomic replace; creates the data folder when it is missing.
+    // Atomic replace; creates the data folder when it is missing. A failed write is retried and counted
+    // (SaveWrites).
     static bool WriteText(const std::string& path, std::string_view text);
 };
 

@@ -12,6 +12,7 @@
 #include "engine/testing/temp_folder.h"
 #include "engine/text/date_time.h"
 #include "engine/time/player.h"
+#include "shell/save/save_writes.h"
 
 namespace Tovarin {
 namespace {
@@ -266,7 +267,7 @@ TEST_F(SaveManagerTest, ACrashBetweenWriteAndRenameKeepsThePreviousFile) {
     const std::string before = Read(PathOf("/inventory.json"));
 
     inventory.squads.push_back({"Knight", 2});
-    engine::File::StopNextWriteBeforeRename();
+    engine::File::StopNextWriteBeforeRename(SaveWrites::kAttempts);
     EXPECT_FALSE(SaveManager::SaveInventory(inventory));
     EXPECT_EQ(Read(PathOf("/inventory.json")), before);
 
@@ -503,7 +504,7 @@ TEST_F(NamedSaveTest, AFailedNamedWriteKeepsThePreviousFile) {
     BonusOwner bonus;
     ASSERT_TRUE(SaveManager::Save(bonus));
     bonus.record = {9, false};
-    engine::File::StopNextWriteBeforeRename();
+    engine::File::StopNextWriteBeforeRename(SaveWrites::kAttempts);
     EXPECT_FALSE(SaveManager::Save(bonus));
     EXPECT_EQ(Read(folder + "/VIP_DailyBonus.json"), R"({"day":3,"taken":true})");
 }

@@ -1,0 +1,53 @@
+#include "app/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "scenes/testing/main_game.h"
+#include "shell/save/save_manager.h"
+
+namespace Tovarin {
+namespace {
+
+std::string ArmyWithOneArcher() {
+    std::string squads = R"({"name":"Archer","level":2})";
+    for (int cell = 1; cell < SaveManager::kArmyCellCount; ++cell) squads += R"(,{"name":"","level":-1})";
+    return R"({"squads":[)" + squads + R"(],"foundSquads":[{"name":"Archer","level":0}]})";
+}
+
+// The summary lists what is on disk. Here the army of an earlier run is there, and every army save of this
+// run fails (a folder sits where the new file is written first), so the summary must show that older army,
+// say that its save failed, count the failures and end the run with code 4.
+TEST(AutoplaySummary, AnArmyWhoseSaveFailedIsNotClaimedAsSaved) {
+    Scenes::MainGame game(false);
+    game.folder.Write("army.json", ArmyWithOneArcher());
+    game.folder.Write("army.json.tmp/kept", "");
+    game.Start();
+
+    engine::CapturingLogSink sink;
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    EXPECT_EQ(Autoplay(*game.player, options, out).Run(), 4);
+
+    const std::string text = out.str();
+    const size_t summary = text.find("\nPlayed 1 battle: ");
+    ASSERT_NE(summary, std::string::npos) << text;
+    EXPECT_NE(text.find("; saves failed: ", summary), std::string::npos) << text;
+    EXPECT_NE(
+        text.find(
+            "\nSaved army (its last save failed, this is the one before): cell 0 Archer level 3; 0 squads "),
+        std::string::npos)
+        << text;
+    const std::string warning = "Saving '" + game.folder.string() + "/army.json' failed 2 times; ";
+    bool warned = false;
+    for (const std::string& line : sink.Texts(engine::LogLevel::Warning)) warned |= line.starts_with(warning);
+    EXPECT_TRUE(warned);
+}
+
+}  // namespace
+}  // namespace Tovarin
