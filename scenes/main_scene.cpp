@@ -47,6 +47,7 @@
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_settings.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
@@ -162,6 +163,7 @@ void BuildMain() {
 
     // The screens stay inactive until the rest of the scene stands.
     MainScreens screens = BuildMainScreens(content->mainScreen, army.FindSide("Player"));
+    BuildSettingsPage(screens);
     engine::Ref<engine::Text> softCoins = screens.softCoinText;
     engine::Ref<engine::Text> hardCoins = screens.hardCoinText;
 
