@@ -167,6 +167,8 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     engine::Button* backButton = MakeButton(MainScreens::kBackButton, &setup->gameObject(), "Back");
     auto* back = backButton->gameObject().AddComponent<BattleSettingsBackButton>();
     back->levelsTrigger = "HomePage";
+    back->arenaTrigger = "HomePage";
+    back->missionsTrigger = "HomePage";
     back->image = backButton->gameObject().GetComponent<engine::Image>();
     MakePanelButton(*backButton, "", [back = engine::Ref<BattleSettingsBackButton>(back)] {
         if (BattleSettingsBackButton* target = back.get()) target->OnClick();

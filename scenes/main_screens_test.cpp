@@ -13,6 +13,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "meta/battlefield/end_battle_button.h"
@@ -172,6 +173,36 @@ TEST(MainScreensTest, TheSettingsPageSwitchesTheMusicOffAndTheFileFollows) {
     Press(again, "SettingsPage", MainScreens::kMusicButton);
     EXPECT_FLOAT_EQ(Gain(AudioManager::Instance()->musicSource->outputGroup()), 1.0f);
     EXPECT_EQ(ReadSettingsFile(again).value("music", false), true);
+}
+
+// The pause page stops the game's clock (its graph state scales time to 0) while its own screens run on
+// real time; resuming brings the clock back.
+TEST(MainScreensTest, ThePausePageStopsTheGameUntilResumed) {
+    MainGame game;
+    Press(game, "HomePage", MainScreens::kPlayButton);
+    Press(game, "BattleSettingsPage", MainScreens::kFightButton);
+    WaitFor(game, "FightPage");
+    for (int frame = 0; frame < 300 && !(WarManager::Instance() && WarManager::Instance()->IsWarRunning());
+         ++frame)
+        game.Step();
+    ASSERT_TRUE(WarManager::Instance()->IsWarRunning());
+    game.Step(10);
+    ASSERT_TRUE(PageButton("FightPage", MainScreens::kPauseButton)->interactable());
+
+    Press(game, "FightPage", MainScreens::kPauseButton);
+    WaitFor(game, "PausePage");
+    ASSERT_EQ(UIStateController::Instance()->animator()->GetCurrentStateName(), "PausePage");
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    const double paused = engine::Time::time();
+    game.Step(30);
+    EXPECT_EQ(engine::Time::time(), paused);
+    EXPECT_TRUE(WarManager::Instance()->IsWarRunning());
+
+    Press(game, "PausePage", MainScreens::kResumeButton);
+    WaitFor(game, "FightPage");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    game.Step(30);
+    EXPECT_GT(engine::Time::time(), paused);
 }
 
 // A whole campaign battle through the pages; the result page's continue button selects the campaign's
