@@ -49,6 +49,7 @@
 #include "scenes/main_audio.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_settings.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
@@ -142,6 +143,7 @@ void BuildMain() {
 
     // The screens stay inactive until the rest of the scene stands.
     MainScreens screens = BuildMainScreens(content->mainScreen, army.FindSide("Player"));
+    BuildSettingsPage(screens);
     engine::Ref<engine::Text> softCoins = screens.softCoinText;
     engine::Ref<engine::Text> hardCoins = screens.hardCoinText;
 

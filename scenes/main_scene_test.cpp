@@ -62,6 +62,7 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
         {"SaveManager", [] { return SaveManager::Instance(); }},
     };
     std::vector<engine::InstanceId> firstIds;
+    auto firstHookCalled = std::make_shared<bool>(false);
 
     {
         Game first;
@@ -77,7 +78,7 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
 
         EndBattleButton* button = Game::ContinueButton();
         ASSERT_NE(button, nullptr);
-        button->selectPage = [](int) {};
+        button->selectPage = [firstHookCalled](int) { *firstHookCalled = true; };
         LevelsManager::Instance()->updateMiners = [] {};
 
         // The first game ends in the middle of a drag, with a troop panel open.
@@ -101,7 +102,8 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
     ASSERT_NE(wallet, nullptr);
     EXPECT_EQ(wallet->SoftCoin.Value(), 1000) << "a new game's coins";
     ASSERT_NE(Game::ContinueButton(), nullptr);
-    EXPECT_FALSE(Game::ContinueButton()->selectPage);
+    if (Game::ContinueButton()->selectPage) Game::ContinueButton()->selectPage(EndBattleButton::kLevelsPage);
+    EXPECT_FALSE(*firstHookCalled) << "the first game's page selection";
     EXPECT_FALSE(LevelsManager::Instance()->updateMiners);
     EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
     EXPECT_EQ(TroopViewPanel::Instance(), nullptr);

@@ -25,7 +25,9 @@
 #include "meta/campaign/stage_info.h"
 #include "meta/cards/cards_manager.h"
 #include "meta/editor/inventory_panel.h"
+#include "scenes/main_canvas_pages.h"
 #include "shell/ui/ui_panel.h"
+#include "shell/ui/ui_panel_button.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin::Scenes {
@@ -44,17 +46,6 @@ engine::Text* MakeText(const std::string& name, engine::GameObject* parent, cons
     return label;
 }
 
-// A button with its picture and caption.
-engine::Button* MakeButton(const std::string& name, engine::GameObject* parent,
-                           const std::string& caption = "") {
-    engine::GameObject* object = UiObject(name, parent);
-    auto* picture = object->AddComponent<engine::Image>();
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = picture;
-    MakeText("Text", object, caption);
-    return button;
-}
-
 // A page panel, inactive until its screen opens it.
 UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
     engine::GameObject* object = UiObject(name, root);
@@ -63,16 +54,15 @@ UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
 }
 
 // Every mode returns to the home page until the arena and missions have pages of their own.
-EndBattleButton* AddEndBattleButton(engine::Button& button) {
+EndBattleButton* AddEndBattleButton(engine::Button& button, MainCanvasPages& pages) {
     auto* endBattle = button.gameObject().AddComponent<EndBattleButton>();
     endBattle->levelsTrigger = "HomePage";
     endBattle->arenaTrigger = "HomePage";
     endBattle->missionTrigger = "HomePage";
+    endBattle->selectPage = [pages = engine::Ref<MainCanvasPages>(&pages)](int page) {
+        if (MainCanvasPages* target = pages.get()) target->SelectPage(page);
+    };
     return endBattle;
-}
-
-void Fire(const char* trigger) {
-    if (UIStateController* screens = UIStateController::Instance()) screens->SetTrigger(trigger);
 }
 
 // One tile of the campaign's stage strip.
@@ -105,6 +95,39 @@ StageInfo* MakeStage(int index, engine::GameObject* strip) {
 
 }  // namespace
 
+engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& caption) {
+    engine::GameObject* object = UiObject(name, parent);
+    auto* picture = object->AddComponent<engine::Image>();
+    auto* button = object->AddComponent<engine::Button>();
+    button->targetGraphic = picture;
+    MakeText("Text", object, caption);
+    return button;
+}
+
+UIPanelButton* MakePanelButton(engine::Button& button, const std::string& trigger,
+                               std::function<void()> action) {
+    auto* panelButton = button.gameObject().AddComponent<UIPanelButton>();
+    panelButton->openPanelName = trigger;
+    // Without a trigger there is nothing for the panel button's own handler to fire.
+    panelButton->lockAutoActivate = trigger.empty();
+    if (action) {
+        // Added before the panel button wakes, so the action runs before the trigger is fired.
+        button.onClick.Add(
+            [panelButton = engine::Ref<UIPanelButton>(panelButton), action = std::move(action)] {
+                UIPanelButton* owner = panelButton.get();
+                UIPanel* panel = owner ? owner->panel() : nullptr;
+                if (panel && panel->state == UIPanel::State::IsOpen) action();
+            });
+    }
+    return panelButton;
+}
+
+UIPanel* AddPage(MainScreens& screens, const std::string& name) {
+    UIPanel* page = MakePage(name, screens.root);
+    screens.controller->AddState(name, {engine::Ref<UIPanel>(page)});
+    return page;
+}
+
 MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
                              const CharactersGroupPtr& playerSide) {
     MainScreens screens;
@@ -112,6 +135,7 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     screens.root->SetActive(false);
     screens.canvas = screens.root->AddComponent<engine::Canvas>();
     engine::RectTransform::Ensure(*screens.root)->set_sizeDelta(engine::Vector2(1080, 1920));
+    screens.pages = screens.root->AddComponent<MainCanvasPages>();
 
     // The top bar is on every page.
     engine::GameObject* topBar = UiObject("TopBar", screens.root);
@@ -130,24 +154,24 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     for (int i = 0; i < 10; ++i) screens.stages.push_back(MakeStage(i, strip));
     // The campaign entry: the campaign becomes the enemy source (which lays out its level and resets the
     // battlefield), then the setup page.
-    MakeButton(MainScreens::kPlayButton, &home->gameObject(), "Play")->onClick.Add([] {
+    MakePanelButton(*MakeButton(MainScreens::kPlayButton, &home->gameObject(), "Play"), "Next", [] {
         if (BattleManager* battle = BattleManager::Instance())
             if (LevelsManager* campaign = LevelsManager::Instance()) battle->SetEnemySetupSource(campaign);
-        Fire("Next");
     });
 
     // Battle setup: fight, or back to the mode's page.
     engine::Button* fightButton = MakeButton(MainScreens::kFightButton, &setup->gameObject());
     auto* fightLabel = fightButton->gameObject().AddComponent<BattleSettingsFightButton>();
     fightLabel->text = fightButton->gameObject().GetComponentInChildren<engine::Text>(true);
-    fightButton->onClick.Add([] { Fire("FightPage"); });
+    MakePanelButton(*fightButton, "FightPage");
     engine::Button* backButton = MakeButton(MainScreens::kBackButton, &setup->gameObject(), "Back");
     auto* back = backButton->gameObject().AddComponent<BattleSettingsBackButton>();
     back->levelsTrigger = "HomePage";
+    back->arenaTrigger = "HomePage";
+    back->missionsTrigger = "HomePage";
     back->image = backButton->gameObject().GetComponent<engine::Image>();
-    engine::Ref<BattleSettingsBackButton> backRef = back;
-    backButton->onClick.Add([backRef] {
-        if (BattleSettingsBackButton* target = backRef.get()) target->OnClick();
+    MakePanelButton(*backButton, "", [back = engine::Ref<BattleSettingsBackButton>(back)] {
+        if (BattleSettingsBackButton* target = back.get()) target->OnClick();
     });
 
     // The owned squads that are not on the field, and a card from the card shop.
@@ -160,7 +184,7 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     scrollObject->AddComponent<engine::ScrollRect>();
     screens.inventoryList = &UiObject("List", scrollObject)->transform();
     screens.inventoryPanel->squadsUIParent = &UiObject("DragLayer", panelObject)->transform();
-    MakeButton(MainScreens::kBuyCardButton, &setup->gameObject(), "Buy card")->onClick.Add([] {
+    MakePanelButton(*MakeButton(MainScreens::kBuyCardButton, &setup->gameObject(), "Buy card"), "", [] {
         if (CardsManager* cards = CardsManager::Instance()) cards->BuyCard(0);
     });
 
@@ -169,12 +193,13 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     screens.moneyParent = &UiObject("Coins", &fight->gameObject())->transform();
     engine::Button* pauseButton = MakeButton(MainScreens::kPauseButton, &fight->gameObject(), "Pause");
     pauseButton->gameObject().AddComponent<PauseButton>()->button = pauseButton;
-    pauseButton->onClick.Add([] { Fire("PausePage"); });
+    MakePanelButton(*pauseButton, "PausePage");
 
     // Pause: resume, or restart from the setup page.
     auto* pausePage = pause->gameObject().AddComponent<PausePage>();
     pausePage->restartButton = MakeButton(MainScreens::kRestartButton, &pause->gameObject(), "Restart");
-    MakeButton(MainScreens::kResumeButton, &pause->gameObject(), "Resume")->onClick.Add([] { Fire("Back"); });
+    MakePanelButton(*pausePage->restartButton, "");
+    MakePanelButton(*MakeButton(MainScreens::kResumeButton, &pause->gameObject(), "Resume"), "Back");
 
     // Result: title, rewards, continue (and the triple reward, which needs the shop's rewarded ad).
     engine::GameObject* resultObject = &result->gameObject();
@@ -195,17 +220,19 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     page->doubleCoinsIcon = UiObject("DoubleCoins", resultObject);
     page->doubleCoinsLeftText = MakeText("DoubleCoinsLeft", page->doubleCoinsIcon.get());
     engine::Button* continueButton = MakeButton(MainScreens::kContinueButton, resultObject, "Continue");
-    EndBattleButton* endBattle = AddEndBattleButton(*continueButton);
-    engine::Ref<EndBattleButton> endBattleRef = endBattle;
-    continueButton->onClick.Add([endBattleRef] {
-        if (EndBattleButton* target = endBattleRef.get()) target->OnEndBattleClick();
+    EndBattleButton* endBattle = AddEndBattleButton(*continueButton, *screens.pages);
+    MakePanelButton(*continueButton, "", [endBattle = engine::Ref<EndBattleButton>(endBattle)] {
+        if (EndBattleButton* target = endBattle.get()) target->OnEndBattleClick();
     });
     page->endBattleButton = endBattle;
+    // Its click is the rewarded-ad payment, which the shop brings.
     engine::Button* tripleButton = MakeButton(MainScreens::kTripleRewardButton, resultObject, "x3");
-    EndBattleButton* triple = AddEndBattleButton(*tripleButton);
+    EndBattleButton* triple = AddEndBattleButton(*tripleButton, *screens.pages);
+    MakePanelButton(*tripleButton, "");
     tripleButton->gameObject().SetActive(false);
     page->rewardButton = triple;
     screens.resultPage = page;
+    screens.homePage = home;
 
     screens.controller = screens.root->AddComponent<UIStateController>();
     screens.controller->isGlobal = true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/world/characters_group.h"
@@ -20,10 +22,13 @@ class InventoryPanel;
 class ResultPage;
 class StageInfo;
 class UIPanel;
+class UIPanelButton;
 class UIStateController;
 }  // namespace Tovarin
 
 namespace Tovarin::Scenes {
+
+class MainCanvasPages;
 
 // The screens of the battle road on the main canvas: the global screen controller with the main graph
 // and one panel per page (home with the stage strip, battle setup, fight, pause, result) with their
@@ -39,11 +44,19 @@ struct MainScreens {
     static constexpr const char* kContinueButton = "ContinueButton";
     static constexpr const char* kTripleRewardButton = "TripleRewardButton";
     static constexpr const char* kBuyCardButton = "BuyCardButton";
+    static constexpr const char* kSettingsButton = "SettingsButton";
+    static constexpr const char* kSettingsPage = "SettingsPage";
+    static constexpr const char* kMusicButton = "MusicButton";
+    static constexpr const char* kSFXButton = "SFXButton";
 
     engine::GameObject* root = nullptr;
     engine::Canvas* canvas = nullptr;
     UIStateController* controller = nullptr;
     engine::Animator* graph = nullptr;
+    // Which page of the main canvas is selected.
+    MainCanvasPages* pages = nullptr;
+    // The start page, where the ways to the other pages begin.
+    UIPanel* homePage = nullptr;
     ResultPage* resultPage = nullptr;
     std::vector<StageInfo*> stages;
     engine::Text* moneyText = nullptr;
@@ -58,6 +71,20 @@ struct MainScreens {
 // Builds the canvas inactive; the caller activates `root` once the rest of the scene exists.
 MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
                              const CharactersGroupPtr& playerSide);
+
+// A new page under the canvas, inactive until its screen opens it, registered as a screen of that name.
+UIPanel* AddPage(MainScreens& screens, const std::string& name);
+
+// A button with its picture and caption.
+engine::Button* MakeButton(const std::string& name, engine::GameObject* parent,
+                           const std::string& caption = "");
+
+// Makes `button` a panel button: it is interactable only while the page it sits in is revealed and its
+// click counts only while that page is open. A click runs `action` (when given), then fires `trigger`
+// through the screen controller (when not empty). A button whose own component listens to its click
+// (settings toggles, the restart) gets an empty trigger and no action, and so follows its page as well.
+UIPanelButton* MakePanelButton(engine::Button& button, const std::string& trigger,
+                               std::function<void()> action = {});
 
 // The button of that name on a page (its panel's subtree), or null.
 engine::Button* FindPageButton(const UIStateController& controller, const char* page, const char* button);

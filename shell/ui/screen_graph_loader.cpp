@@ -42,7 +42,7 @@ std::filesystem::path ScreenGraphLoader::MainScreenFile() {
 
 const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
-        {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage"},
+        {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next"},
     };
     return required;
