@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "battle/styles/game_style.h"
 #include "battle/styles/game_style_button.h"
 #include "battle/styles/game_styles_content.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/state_graph.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
 #include "engine/ui/button.h"
@@ -216,7 +218,9 @@ CollectionScreens BuildCollectionScreens(MainScreens& screens, const GameStylesC
     collection.tabs->AddState(CollectionScreens::kHeroesTab, {engine::Ref<UIPanel>(heroesTab)});
     collection.tabs->AddState(CollectionScreens::kTroopsTab, {engine::Ref<UIPanel>(troopsTab)});
     collection.tabs->autoLaunchFirstState = true;
-    tabsObject->AddComponent<engine::Animator>()->SetGraph(ScreenGraphLoader::LoadCollectionScreen());
+    std::shared_ptr<const engine::StateGraph> tabsGraph = ScreenGraphLoader::LoadCollectionScreen();
+    ScreenGraphLoader::CheckAgainst(*tabsGraph, *collection.tabs);
+    tabsObject->AddComponent<engine::Animator>()->SetGraph(std::move(tabsGraph));
 
     engine::GameObject* tabBar = UiObject("TabBar", pageObject);
     tabBar->AddComponent<engine::HorizontalLayoutGroup>();
