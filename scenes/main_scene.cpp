@@ -46,6 +46,7 @@
 #include "meta/editor/squad_info_ui.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
+#include "scenes/collection_screens.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_screens.h"
@@ -254,6 +255,10 @@ void BuildMain() {
     crowd->gridEndX = 15;
     crowd->gridEndZ = 33;
     crowdObject->SetActive(true);
+
+    // The scenery the styles name, and the collection screen with the style buttons.
+    BuildStyleScenery(content->styles);
+    BuildCollectionScreens(screens, content->styles);
 
     screens.root->SetActive(true);
 }

@@ -63,6 +63,7 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
     };
     std::vector<engine::InstanceId> firstIds;
     auto firstHookCalled = std::make_shared<bool>(false);
+    engine::InstanceId firstTroopView = 0;
 
     {
         Game first;
@@ -90,6 +91,7 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
         engine::GameObject::Create("TroopViewPanel")->AddComponent<TroopViewPanel>();
         first.player->Step(kFrame);
         ASSERT_NE(TroopViewPanel::Instance(), nullptr);
+        firstTroopView = TroopViewPanel::Instance()->GetInstanceID();
     }
 
     Game second;
@@ -106,7 +108,9 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
     EXPECT_FALSE(*firstHookCalled) << "the first game's page selection";
     EXPECT_FALSE(LevelsManager::Instance()->updateMiners);
     EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
-    EXPECT_EQ(TroopViewPanel::Instance(), nullptr);
+    // The second game's troop panel is its own collection screen's.
+    ASSERT_NE(TroopViewPanel::Instance(), nullptr);
+    EXPECT_NE(TroopViewPanel::Instance()->GetInstanceID(), firstTroopView);
 
     // Nothing of the first game blocks the second's editor: a cell's squad can be picked up.
     ArmyCell* cell = ArmyManager::Instance()->playerArmy->armyCells[9].get();

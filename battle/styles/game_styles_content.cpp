@@ -148,4 +148,12 @@ GameStylePtr GameStylesContent::FindStyle(std::string_view name) const {
     return nullptr;
 }
 
+void GameStylesContent::BindLocations(const std::function<engine::GameObject*(const std::string&)>& find) {
+    for (const GameStylePtr& style : styles_) {
+        if (style->locationName.empty()) continue;
+        // Every style is made by Parse as a non-const object; only the scene's object is filled in here.
+        const_cast<GameStyle&>(*style).location = find(style->locationName);
+    }
+}
+
 }  // namespace Tovarin

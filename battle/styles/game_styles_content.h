@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ class GameStylesContent {
     const std::vector<GameStylePtr>& styles() const { return styles_; }
     // Null when there is none.
     GameStylePtr FindStyle(std::string_view name) const;
+    // Points each style that names a scenery object at the scene's object of that name (null when the
+    // scene has none).
+    void BindLocations(const std::function<engine::GameObject*(const std::string&)>& find);
 
   private:
     std::vector<GameStylePtr> styles_;

@@ -42,9 +42,20 @@ std::filesystem::path ScreenGraphLoader::MainScreenFile() {
 
 const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
-        {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage"},
-        {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next"},
+        {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
+         "CollectionPage", "TroopsView"},
+        {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView"},
     };
+    return required;
+}
+
+std::filesystem::path ScreenGraphLoader::CollectionScreenFile() {
+    return ContentRoot() / "screens" / "collection_screen.json";
+}
+
+const ScreenGraphRequirements& ScreenGraphLoader::CollectionScreenRequirements() {
+    // The troops tab sends the screen back to the heroes tab when it closes.
+    static const ScreenGraphRequirements required{{"HeroesTab", "TroopsTab"}, {"HeroesTab", "TroopsTab"}};
     return required;
 }
 
@@ -58,6 +69,10 @@ std::shared_ptr<const engine::StateGraph> ScreenGraphLoader::Load(
 
 std::shared_ptr<const engine::StateGraph> ScreenGraphLoader::LoadMainScreen() {
     return Load(MainScreenFile(), MainScreenRequirements());
+}
+
+std::shared_ptr<const engine::StateGraph> ScreenGraphLoader::LoadCollectionScreen() {
+    return Load(CollectionScreenFile(), CollectionScreenRequirements());
 }
 
 void ScreenGraphLoader::Check(const engine::StateGraph& graph, const ScreenGraphRequirements& required,

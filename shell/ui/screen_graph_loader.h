@@ -32,11 +32,15 @@ class ScreenGraphLoader {
     static std::filesystem::path MainScreenFile();
     // The pages and trigger words of the main screen that code names.
     static const ScreenGraphRequirements& MainScreenRequirements();
+    // <content>/screens/collection_screen.json: the tabs of the collection screen (a local controller).
+    static std::filesystem::path CollectionScreenFile();
+    static const ScreenGraphRequirements& CollectionScreenRequirements();
 
     static std::shared_ptr<const engine::StateGraph> Load(
         const std::filesystem::path& file, const ScreenGraphRequirements& required = {},
         const engine::StateBehaviourRegistry& registry = engine::StateBehaviourRegistry::Instance());
     static std::shared_ptr<const engine::StateGraph> LoadMainScreen();
+    static std::shared_ptr<const engine::StateGraph> LoadCollectionScreen();
 
     static void Check(
         const engine::StateGraph& graph, const ScreenGraphRequirements& required,

@@ -72,6 +72,10 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"FightPage", "FightPage"},
         {"ResultPage", "ResultPage"},
         {"HomePage", "HomePage"},
+        {"CollectionPage", "CollectionPage"},
+        {"TroopsView", "TroopsView"},
+        {"Back", "CollectionPage"},
+        {"Back", "HomePage"},
     };
     for (const Step& step : road) {
         PassLock();
@@ -80,6 +84,38 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         EXPECT_TRUE(animator->IsInState(step.page)) << step.trigger << " -> " << step.page;
         EXPECT_EQ(controller->CurrentState()->name, step.page) << step.trigger;
         EXPECT_EQ(controller->FindState(step.page)->uiPanels[0]->state, UIPanel::State::IsOpen);
+    }
+}
+
+// The collection screen's tabs: each tab word leads to its tab, also after code switched the controller
+// past the graph (the troops tab sends it to the heroes tab when it closes).
+TEST_F(ScreenGraphLoaderTest, TheShippedCollectionTabsFollowTheirWordsEvenAfterASwitchInCode) {
+    auto graph = ScreenGraphLoader::LoadCollectionScreen();
+    MakeController();
+    for (const std::string& tab : ScreenGraphLoader::CollectionScreenRequirements().pages)
+        controller->AddState(tab, {MakePanel(tab + "Panel")});
+    ScreenGraphLoader::CheckAgainst(*graph, *controller);
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->SetGraph(graph);
+    Launch();
+    ASSERT_EQ(controller->CurrentState()->name, "HeroesTab");
+
+    struct Step {
+        const char* trigger;  // null: the controller is switched to the heroes tab in code
+        const char* tab;
+    };
+    const std::vector<Step> steps = {
+        {"TroopsTab", "TroopsTab"}, {"HeroesTab", "HeroesTab"}, {"TroopsTab", "TroopsTab"},
+        {nullptr, "HeroesTab"},     {"TroopsTab", "TroopsTab"},
+    };
+    for (const Step& step : steps) {
+        PassLock();
+        if (step.trigger)
+            controller->SetTrigger(step.trigger);
+        else
+            controller->SetState("HeroesTab");
+        player.Step(dt);
+        EXPECT_EQ(controller->CurrentState()->name, step.tab) << (step.trigger ? step.trigger : "(code)");
     }
 }
 
