@@ -46,6 +46,7 @@
 #include "meta/editor/squad_info_ui.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
+#include "scenes/main_animation.h"
 #include "scenes/main_screens.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -143,6 +144,7 @@ void BuildMain() {
     engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     engine::GameObject::Create("ConfigLoader")->AddComponent<ConfigLoader>();
     BuildAudio(content->audio);
+    BuildAnimation(content->animations);
     // The wallet copies the saved purchase count into the card shop when it is constructed.
     content->cards.ApplyTo(*engine::GameObject::Create("RareInfoManager")->AddComponent<RareInfoManager>());
     engine::GameObject* cardsObject = engine::GameObject::Create("CardsManager");

@@ -70,7 +70,11 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
     unit.agent = UnitBlueprint::Agent{type.moveSpeed};
     unit.health = UnitBlueprint::Health{static_cast<float>(stats.health), static_cast<float>(stats.defense),
                                         animations.FindType("Death")};
-    unit.model = UnitBlueprint::Model{model.animatorType, OrderedAnimations(model, animations)};
+    // Clip models do not sample the atlas.
+    std::shared_ptr<engine::Material> material;
+    if (model.animatorType == AnimatorAbility::AnimatorType::TextureSlice)
+        material = animations.AtlasMaterial();
+    unit.model = UnitBlueprint::Model{model.animatorType, OrderedAnimations(model, animations), material};
     unit.move = UnitBlueprint::Move{animations.FindType("Run")};
 
     UnitBlueprint::Attack attack;
