@@ -17,10 +17,12 @@
 #include "battle/flow/war_manager.h"
 #include "battle/world/character.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "scenes/main_scene.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
 #include "shell/ui/ui_state_controller.h"
@@ -215,6 +217,38 @@ TEST(MainAnimationTest, AnAttackRequestOnAUnitsStackBlendsFromItsIdle) {
     ExpectDraws(back, *idle, idle->slice.duration);
     EXPECT_EQ(back.frames.x, attackAnimation->slice.atlasStartFrame);
     EXPECT_EQ(back.lengths.x, 2.5f);
+}
+
+// The loader outlives the scene: loading it again keeps the one loader and its loaded atlas, and the new
+// units' material samples that atlas.
+TEST(MainAnimationTest, ASecondLoadOfTheSceneDrawsWithTheAtlasLoadedFirst) {
+    Game game;
+    AnimationAtlasLoader* first = AnimationAtlasLoader::Instance();
+    ASSERT_NE(first, nullptr);
+    std::shared_ptr<engine::Texture> atlas = LoadedAtlas();
+    ASSERT_NE(atlas, nullptr);
+
+    game.player->scenes().LoadScene(kMainSceneName);
+    game.Step(Game::kStartFrames);
+    std::vector<AnimationAtlasLoader*> loaders = engine::FindObjectsOfType<AnimationAtlasLoader>();
+    ASSERT_EQ(loaders.size(), 1u);
+    EXPECT_EQ(loaders.front(), first);
+    EXPECT_EQ(LoadedAtlas(), atlas) << "loaded once";
+
+    ArmyFieldAbility* field = ArmyManager::Instance()->playerArmy.get();
+    ASSERT_NE(field, nullptr);
+    int units = 0;
+    for (const auto& cell : field->armyCells) {
+        engine::GameObject* squad = cell->currentSquadObject.get();
+        if (!squad) continue;
+        for (Character* unit : squad->GetComponentsInChildren<Character>()) {
+            AnimatorAbility* model = ModelOf(unit);
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(DrawnOf(*model->MeshRenderer()).posTex, atlas) << unit->name();
+            ++units;
+        }
+    }
+    EXPECT_GT(units, 0);
 }
 
 }  // namespace
