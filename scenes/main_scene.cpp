@@ -47,6 +47,7 @@
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_screens.h"
@@ -125,6 +126,7 @@ void BuildMain() {
     engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     engine::GameObject::Create("ConfigLoader")->AddComponent<ConfigLoader>();
     BuildAudio(content->audio);
+    BuildAnimation(content->animations);
     // The wallet copies the saved purchase count into the card shop when it is constructed.
     content->cards.ApplyTo(*engine::GameObject::Create("RareInfoManager")->AddComponent<RareInfoManager>());
     engine::GameObject* cardsObject = engine::GameObject::Create("CardsManager");

@@ -98,7 +98,11 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
     health.hitClip = SoundGroup(type, audio, type.sounds.hit, "hit");
     health.deathClip = SoundGroup(type, audio, type.sounds.death, "death");
     unit.health = std::move(health);
-    unit.model = UnitBlueprint::Model{model.animatorType, OrderedAnimations(model, animations)};
+    // Clip models do not sample the atlas.
+    std::shared_ptr<engine::Material> material;
+    if (model.animatorType == AnimatorAbility::AnimatorType::TextureSlice)
+        material = animations.AtlasMaterial();
+    unit.model = UnitBlueprint::Model{model.animatorType, OrderedAnimations(model, animations), material};
     unit.move = UnitBlueprint::Move{animations.FindType("Run")};
 
     UnitBlueprint::Attack attack;

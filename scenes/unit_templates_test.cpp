@@ -110,7 +110,11 @@ TEST_F(UnitTemplatesTest, EveryTypeSpawnsASquadThatInitializesWithItsLevelStats)
             EXPECT_EQ(animator->CurrentAnimation()->animation->name(), type.model + "_Idle") << name;
             std::vector<std::string> kinds;
             for (const auto& animation : animator->animations) kinds.push_back(animation->type->name());
-            EXPECT_EQ(kinds, (std::vector<std::string>{"Idle", "Run", "Attack", "Death", "Victory"})) << name;
+            std::vector<std::string> expected = {"Idle", "Run", "Attack", "Death", "Victory"};
+            if (type.info->IsHero()) expected.push_back("Ultimate");
+            EXPECT_EQ(kinds, expected) << name;
+            ASSERT_NE(animator->MeshRenderer(), nullptr) << name;
+            EXPECT_EQ(animator->MeshRenderer()->sharedMaterial(), animations.AtlasMaterial()) << name;
 
             auto* ranged = unit->GetAbility<RangeAttackAbility>();
             EXPECT_EQ(ranged != nullptr, type.attack.kind != ArmyContent::AttackKind::Melee) << name;

@@ -238,6 +238,11 @@ const AnimationContent::Model& AnimationContent::GetModel(std::string_view name)
     throw engine::ContentError(source_ + ": models: no model \"" + std::string(name) + "\"");
 }
 
+std::shared_ptr<engine::Material> AnimationContent::AtlasMaterial() const {
+    if (!atlas_ || atlas_->materials.empty()) return nullptr;
+    return atlas_->materials.front();
+}
+
 void AnimationContent::SetUpAnimator(AnimatorAbility& animator, std::string_view model) const {
     const Model& found = GetModel(model);
     animator.animatorType = found.animatorType;

@@ -52,6 +52,9 @@ class AnimationContent {
     std::shared_ptr<const CharacterAnimationType> Type(std::string_view name) const;
     const Model& GetModel(std::string_view name) const;
 
+    // The material unit renderers draw with: the atlas's first one; null without one.
+    std::shared_ptr<engine::Material> AtlasMaterial() const;
+
     // Gives an animator (before it is constructed) the model's animator type and animations.
     void SetUpAnimator(AnimatorAbility& animator, std::string_view model) const;
 

@@ -48,7 +48,8 @@ void Assemble(const UnitBlueprint& blueprint, engine::GameObject& object) {
 
     if (const auto& setup = blueprint.model) {
         engine::GameObject* model = engine::GameObject::Create("Model", &object);
-        model->AddComponent<engine::MeshRenderer>();
+        auto* renderer = model->AddComponent<engine::MeshRenderer>();
+        if (setup->material) renderer->set_sharedMaterial(setup->material);
         auto* animator = model->AddComponent<AnimatorAbility>();
         animator->animatorType = setup->animatorType;
         animator->animations = setup->animations;

@@ -13,6 +13,7 @@
 #include "battle/world/characters_group.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "engine/render/material.h"
 #include "shell/audio/audio_clips_group.h"
 
 namespace Tovarin {
@@ -40,6 +41,8 @@ struct UnitBlueprint {
     struct Model {
         AnimatorAbility::AnimatorType animatorType = AnimatorAbility::AnimatorType::TextureSlice;
         AnimationList animations;  // the base (idle) animation first
+        // What the renderer draws with (the atlas material); null: none.
+        std::shared_ptr<engine::Material> material;
     };
     struct Move {
         AnimationTypePtr runAnimation;

@@ -133,8 +133,10 @@ engine::Template GameStylesContent::MakeModelTemplate(const AnimationContent& an
     bool clips = found.animatorType == AnimatorAbility::AnimatorType::ClipAnimation;
     AnimatorAbility::AnimatorType type = found.animatorType;
     auto list = found.animations;
-    return engine::Template(model, [clips, type, list](engine::GameObject& object) {
-        object.AddComponent<engine::MeshRenderer>();
+    std::shared_ptr<engine::Material> material = clips ? nullptr : animations.AtlasMaterial();
+    return engine::Template(model, [clips, type, list, material](engine::GameObject& object) {
+        auto* renderer = object.AddComponent<engine::MeshRenderer>();
+        if (material) renderer->set_sharedMaterial(material);
         if (clips) object.AddComponent<engine::ClipPlayer>();
         auto* animator = object.AddComponent<AnimatorAbility>();
         animator->animatorType = type;
