@@ -46,6 +46,7 @@
 #include "meta/editor/squad_info_ui.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
+#include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -273,6 +274,7 @@ void BuildMain() {
     crowd->gridEndZ = 33;
     crowdObject->SetActive(true);
 
+    BuildPointerInput(screens);
     screens.root->SetActive(true);
 }
 
