@@ -9,6 +9,7 @@
 #include "engine/input/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "meta/editor/inventory_panel.h"
 #include "scenes/main_screens.h"
@@ -56,6 +57,10 @@ void PlaceControls(const MainScreens& screens) {
         rect->set_sizeDelta(engine::Vector2(width, kInventoryHeight));
         panel->transform().set_position(engine::Vector3(width / 2, height - kInventoryHeight / 2, 0));
     }
+    // The tiles side by side, each where a finger can reach it.
+    if (engine::Transform* list = screens.inventoryList;
+        list && !list->gameObject().GetComponent<engine::LayoutGroup>())
+        list->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
 }
 
 }  // namespace

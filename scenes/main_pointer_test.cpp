@@ -70,16 +70,25 @@ class MainPointerTest : public ::testing::Test {
         return cell->currentSquad->squadInfo->name() + " " + std::to_string(cell->currentSquad->level);
     }
 
-    // Puts an owned squad into the inventory, whose panel then shows its tile.
-    SquadInfoUI* AddTile(int level) {
+    // Puts owned squads of these levels into the inventory, whose panel then shows their tiles; the tile
+    // of the last level is returned.
+    SquadInfoUI* AddTiles(const std::vector<int>& levels) {
         InventoryManager* inventory = InventoryManager::Instance();
-        inventory->playerInventory->squads.push_back(Squad(type, level));
+        for (int level : levels) inventory->playerInventory->squads.push_back(Squad(type, level));
         inventory->SaveInventory();
         inventory->LoadInventory();
         game.Step();
-        std::vector<SquadInfoUI*> tiles =
-            inventory->squadsContainer->gameObject().GetComponentsInChildren<SquadInfoUI>(false);
-        return tiles.size() == 1 ? tiles.front() : nullptr;
+        for (SquadInfoUI* tile :
+             inventory->squadsContainer->gameObject().GetComponentsInChildren<SquadInfoUI>(false))
+            if (tile->squad.level == levels.back()) return tile;
+        return nullptr;
+    }
+
+    static int OwnedAtLevel(int level) {
+        int count = 0;
+        for (const Squad& squad : InventoryManager::Instance()->playerInventory->squads)
+            if (squad.level == level) ++count;
+        return count;
     }
 
     int FirstEmptyCell() const {
@@ -136,8 +145,10 @@ TEST_F(MainPointerTest, AnInventoryTileIsTappedIntoTheFirstFreeCellOrDraggedOnto
         SCOPED_TRACE(c.name);
         OpenSetup();
         if (HasFatalFailure()) return;
-        SquadInfoUI* tile = AddTile(2);
+        // Two tiles side by side: the finger picks the second.
+        SquadInfoUI* tile = AddTiles({1, 2});
         ASSERT_NE(tile, nullptr);
+        int keptBefore = OwnedAtLevel(1);
         int expected = c.drag ? 24 : FirstEmptyCell();
         ASSERT_EQ(Describe(Cell(expected)), "-");
         engine::Vector2 at = ScreenPointOf(*tile->GetComponent<engine::RectTransform>());
@@ -149,7 +160,8 @@ TEST_F(MainPointerTest, AnInventoryTileIsTappedIntoTheFirstFreeCellOrDraggedOnto
         }
         game.Step();
         EXPECT_EQ(Describe(Cell(expected)), type->name() + " 2");
-        EXPECT_TRUE(InventoryManager::Instance()->playerInventory->squads.empty());
+        EXPECT_EQ(OwnedAtLevel(2), 0);
+        EXPECT_EQ(OwnedAtLevel(1), keptBefore) << "the other tile's squad stays in the inventory";
         EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
         // Back home for the next case.
         ASSERT_TRUE(TapButton("BattleSettingsPage", MainScreens::kBackButton));
