@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,13 +18,14 @@
 #include "engine/time/player.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/result_page.h"
 #include "meta/campaign/levels_manager.h"
 #include "meta/cards/cards_manager.h"
 #include "meta/editor/army_edit_model.h"
-#include "meta/editor/scripted_cell_drag.h"
 #include "meta/wallet/bag_ability.h"
+#include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
 #include "shell/save/save_manager.h"
 #include "shell/save/save_writes.h"
@@ -65,6 +67,7 @@ class Autoplay::Session {
         owner.player.Step(owner.options.frameTime);
         double now = engine::Time::time();
         if (!Subscribe()) return Stall("the battlefield has no war manager");
+        bool touching = FeedGesture();
         UIStateController* screens = UIStateController::Instance();
         UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
         std::string page = state ? state->name : "";
@@ -72,6 +75,8 @@ class Autoplay::Session {
             lastPage = page;
             pageSince = now;
         }
+        // One finger: nothing else is touched until its gesture is over.
+        if (touching) return CheckPageCap(page, now);
 
         if (page == "HomePage") {
             if (resultSeen) FinishBattle();
@@ -183,22 +188,40 @@ class Autoplay::Session {
         return true;
     }
 
-    void Press(UIStateController& screens, const std::string& page, const char* name, double now) {
-        if (now - lastPress < kPressInterval) return;
+    // Feeds the finger's gesture for the coming frame; false when there is none (any that just ended has
+    // had its follow-up).
+    bool FeedGesture() {
+        if (!gesture) return false;
+        if (gesture->Feed()) return true;
+        gesture.reset();
+        std::function<void()> done = std::move(afterGesture);
+        afterGesture = nullptr;
+        if (done) done();
+        return false;
+    }
+
+    void Touch(Scenes::PointerGesture touch, std::function<void()> done = nullptr) {
+        gesture = std::move(touch);
+        afterGesture = std::move(done);
+        gesture->Feed();
+    }
+
+    // Taps the button where it shows on the screen; false when it is not there to tap (or too soon).
+    bool Press(UIStateController& screens, const std::string& page, const char* name, double now,
+               std::function<void()> done = nullptr) {
+        if (now - lastPress < kPressInterval) return false;
         engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
-        if (!button || !button->gameObject().activeInHierarchy()) return;
+        if (!button || !button->gameObject().activeInHierarchy()) return false;
+        auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+        if (!rect) return false;
         lastPress = now;
-        button->Click();
+        Touch(Scenes::PointerGesture::Tap(Scenes::ScreenPointOf(*rect)), std::move(done));
+        return true;
     }
 
     // Before a battle: buy one card when the coins cover it, then merge equal squads on the field by
     // dragging one onto the other, one drag at a time. True once there is nothing more to do.
     bool EditArmy(UIStateController& screens, const std::string& page, double now) {
-        if (dragging) {
-            // The script removes itself once the release has been handled.
-            if (ScriptedCellDrag* script = drag.get(); script && !script->finished) return false;
-            ReportMerge();
-        }
         CardsManager* cards = CardsManager::Instance();
         if (!cardTried && cards) {
             cardTried = true;
@@ -206,10 +229,11 @@ class Autoplay::Session {
                 int price = cards->GetPrice(0);
                 int coins = Wallet() ? Wallet()->SoftCoin.Value() : 0;
                 granted.reset();
-                Press(screens, page, Scenes::MainScreens::kBuyCardButton, now);
-                if (granted && Wallet() && Wallet()->SoftCoin.Value() == coins - price)
-                    owner.out << "Bought a card for " << price << " coins: " << granted->first << " level "
-                              << granted->second + 1 << std::endl;
+                Press(screens, page, Scenes::MainScreens::kBuyCardButton, now, [this, price, coins] {
+                    if (granted && Wallet() && Wallet()->SoftCoin.Value() == coins - price)
+                        owner.out << "Bought a card for " << price << " coins: " << granted->first
+                                  << " level " << granted->second + 1 << std::endl;
+                });
                 return false;
             }
         }
@@ -231,12 +255,16 @@ class Autoplay::Session {
             for (size_t j = i + 1; j < cells.size(); ++j) {
                 // The pairs the editor itself lights a merge hint for.
                 if (!ShowsMergeHint(*cells[j]->currentSquad, cells[i]->currentSquad)) continue;
+                engine::Vector2 from;
+                engine::Vector2 to;
+                if (!Scenes::ScreenPointOf(*cells[j], from) || !Scenes::ScreenPointOf(*cells[i], to))
+                    return false;
                 mergeTarget = cells[i];
                 mergeType = a.squadInfo->name();
                 mergeLevel = a.level;
-                drag = ScriptedCellDrag::Start(*cells[j], *cells[i]);
-                dragging = drag.get() != nullptr;
-                return dragging;
+                // Pressed on the squad, held a frame, moved onto the other and let go there.
+                Touch(Scenes::PointerGesture::Drag(from, to, 1, 1), [this] { ReportMerge(); });
+                return true;
             }
         }
         return false;
@@ -250,8 +278,6 @@ class Autoplay::Session {
                       << mergeLevel + 2 << std::endl;
         else
             owner.out << "A drag of " << mergeType << " did not merge" << std::endl;
-        drag = nullptr;
-        dragging = false;
         mergeTarget = nullptr;
     }
 
@@ -297,8 +323,8 @@ class Autoplay::Session {
     BattleRecord record;
     bool cardTried = false;
     std::optional<std::pair<std::string, int>> granted;
-    engine::Ref<ScriptedCellDrag> drag;
-    bool dragging = false;
+    std::optional<Scenes::PointerGesture> gesture;
+    std::function<void()> afterGesture;
     engine::Ref<ArmyCell> mergeTarget;
     std::string mergeType;
     int mergeLevel = 0;

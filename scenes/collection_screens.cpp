@@ -31,34 +31,10 @@ namespace Tovarin::Scenes {
 
 namespace {
 
-engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    engine::RectTransform::Ensure(*object);
-    return object;
-}
-
-engine::Text* MakeText(const std::string& name, engine::GameObject* parent, const std::string& text = "") {
-    auto* label = UiObject(name, parent)->AddComponent<engine::Text>();
-    label->set_text(text);
-    return label;
-}
-
-engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& caption) {
-    engine::GameObject* object = UiObject(name, parent);
-    auto* picture = object->AddComponent<engine::Image>();
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = picture;
-    MakeText("Text", object, caption);
-    return button;
-}
-
 // A button that fires a screen trigger, counting only while its panel is open.
 void MakeTriggerButton(const std::string& name, engine::GameObject* parent, const std::string& caption,
                        const std::string& trigger, UIStateController* controller = nullptr) {
-    engine::Button* button = MakeButton(name, parent, caption);
-    auto* panelButton = button->gameObject().AddComponent<UIPanelButton>();
-    panelButton->openPanelName = trigger;
-    panelButton->button = button;
+    UIPanelButton* panelButton = MakePanelButton(*MakeButton(name, parent, caption), trigger);
     if (controller) panelButton->uiStateController = controller;
 }
 

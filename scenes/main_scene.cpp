@@ -50,6 +50,7 @@
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_levels.h"
+#include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
 #include "scenes/unit_templates.h"
@@ -262,6 +263,7 @@ void BuildMain() {
     BuildStyleScenery(content->styles);
     BuildCollectionScreens(screens, content->styles);
 
+    BuildPointerInput(screens);
     screens.root->SetActive(true);
 }
 

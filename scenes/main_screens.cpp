@@ -34,17 +34,6 @@ namespace Tovarin::Scenes {
 
 namespace {
 
-engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    engine::RectTransform::Ensure(*object);
-    return object;
-}
-
-engine::Text* MakeText(const std::string& name, engine::GameObject* parent, const std::string& text = "") {
-    auto* label = UiObject(name, parent)->AddComponent<engine::Text>();
-    label->set_text(text);
-    return label;
-}
 
 // A page panel, inactive until its screen opens it.
 UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
@@ -94,6 +83,18 @@ StageInfo* MakeStage(int index, engine::GameObject* strip) {
 }
 
 }  // namespace
+
+engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    engine::RectTransform::Ensure(*object);
+    return object;
+}
+
+engine::Text* MakeText(const std::string& name, engine::GameObject* parent, const std::string& text) {
+    auto* label = UiObject(name, parent)->AddComponent<engine::Text>();
+    label->set_text(text);
+    return label;
+}
 
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& caption) {
     engine::GameObject* object = UiObject(name, parent);

@@ -75,6 +75,12 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
 // A new page under the canvas, inactive until its screen opens it, registered as a screen of that name.
 UIPanel* AddPage(MainScreens& screens, const std::string& name);
 
+// A screen object (with its rect) under `parent`.
+engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent);
+
+// A text object under `parent`.
+engine::Text* MakeText(const std::string& name, engine::GameObject* parent, const std::string& text = "");
+
 // A button with its picture and caption.
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent,
                            const std::string& caption = "");

@@ -5,6 +5,7 @@
 #include "battle/army/squad.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/input/mouse_events.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/box_collider.h"
 #include "frameworks/lifetime/lifetime_behaviour.h"
@@ -33,7 +34,7 @@ class IArmyCellDragHandler {
 //
 // currentSquad is a std::optional<Squad>: none is an empty cell, and a held squad always has a type (a
 // squad without one is taken as none), so an empty cell has exactly one form.
-class ArmyCell : public LifetimeManagement::LifetimeBehaviour {
+class ArmyCell : public LifetimeManagement::LifetimeBehaviour, public engine::IMouseHandler {
   public:
     // No finger is down.
     static constexpr int kNoPointer = -999;
@@ -70,11 +71,10 @@ class ArmyCell : public LifetimeManagement::LifetimeBehaviour {
     // The touch of that finger, else the mouse position.
     static engine::Vector3 GetPointerPosition(int pointerID);
 
-    // The pointer pressed, dragged and released on the cell's collision box; whatever reports pointers on
-    // colliders calls these.
-    void OnMouseDown();
-    void OnMouseDrag();
-    void OnMouseUp();
+    // The pointer pressed, dragged and released on the cell's collision box (engine::MouseEvents).
+    void OnMouseDown() override;
+    void OnMouseDrag() override;
+    void OnMouseUp() override;
 
     // The editor's drag handler for the game (none: presses start no drag). Without a running game nothing
     // is kept.

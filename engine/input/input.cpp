@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
+#include "engine/input/mouse_events.h"
 #include "engine/time/player_registry.h"
 #include "engine/time/time.h"
 
@@ -194,6 +195,9 @@ InputState* Attached() {
         p->AddHook(FramePhase::BeforeUpdate, [&s] {
             Advance(s);
             EventSystem::ProcessCurrent();
+            // After the screen controls, so a press they took (a held inventory tile) is known to the
+            // colliders' handlers.
+            MouseEvents::Process();
         });
     }
     return &s;

@@ -86,7 +86,8 @@ class InputScript {
 
 namespace detail {
 // Installs the per-frame input step on the running Player (idempotent). The step also runs the current
-// event system's dispatch right after the input advances.
+// event system's dispatch right after the input advances, then the mouse messages to colliders
+// (MouseEvents).
 void AttachInputToPlayer();
 // The real mouse, without touch simulation (the event system handles fingers itself).
 bool RealMouseButton(int button);

@@ -45,10 +45,9 @@ TEST(ArmyMoveJournal, ASecondWriteThatNeverHappensLeavesADuplicateTheNextStartRe
         } else {
             engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(5));
             world.game.Step();
-            cell->OnMouseDown();
             engine::InputScript::MovePointer(engine::InputScript::leftMouse, EditorWorld::OverPanel());
             world.game.Step();
-            cell->OnMouseUp();
+            engine::InputScript::ReleasePointer(engine::InputScript::leftMouse);
             world.game.Step();
         }
         std::filesystem::remove(world.folder.path + second);

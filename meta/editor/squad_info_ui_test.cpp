@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "meta/editor/army_move_journal.h"
 #include "meta/editor/editor_test_fixture.h"
-#include "meta/editor/scripted_cell_drag.h"
 
 namespace Tovarin::editor_test {
 namespace {
@@ -32,14 +31,12 @@ TEST(SquadInfoUI, TwoLevelTwoSquadsMergeIntoOneLevelThreeWithOneUpgraded) {
             world.game.Step();
             engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(20));
             world.game.Step();
-            source->OnMouseDown();
             auto* item = SquadInfoUI::DragTarget();
             ASSERT_NE(item, nullptr);
             item->Upgraded.Add(count);
             engine::InputScript::MovePointer(engine::InputScript::leftMouse, world.ScreenOf(8));
             world.game.Step();
-            source->OnMouseDrag();
-            source->OnMouseUp();
+            engine::InputScript::ReleasePointer(engine::InputScript::leftMouse);
             world.game.Step();
             EXPECT_EQ(ArmyWorld::Describe(source), "-");
         } else {
@@ -139,12 +136,11 @@ TEST(SquadInfoUI, ADropOverNothingReturnsTheSquadWhereItCameFrom) {
             world.game.Step();
             engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(3));
             world.game.Step();
-            source->OnMouseDown();
             ASSERT_NE(SquadInfoUI::DragTarget(), nullptr);
             engine::InputScript::MovePointer(engine::InputScript::leftMouse, EditorWorld::OverNothing());
             world.game.Step();
             if (!c.panelShown) world.panel->gameObject().SetActive(false);
-            source->OnMouseUp();
+            engine::InputScript::ReleasePointer(engine::InputScript::leftMouse);
             world.game.Step();
             EXPECT_EQ(ArmyWorld::Describe(source), "Swordsman 1");
             EXPECT_EQ(world.Inventory(), "Archer 0");
@@ -181,10 +177,9 @@ TEST(SquadInfoUI, ACellSquadDroppedOnThePanelMovesIntoTheInventory) {
     world.game.Step();
     engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(5));
     world.game.Step();
-    source->OnMouseDown();
     engine::InputScript::MovePointer(engine::InputScript::leftMouse, EditorWorld::OverPanel());
     world.game.Step();
-    source->OnMouseUp();
+    engine::InputScript::ReleasePointer(engine::InputScript::leftMouse);
     world.game.Step();
     EXPECT_EQ(ArmyWorld::Describe(source), "-");
     EXPECT_EQ(world.Inventory(), "Archer 0");
@@ -224,7 +219,6 @@ TEST(SquadInfoUI, ASquadWhoseCellWasFilledDuringTheDragGoesToTheInventory) {
         world.game.Step();
         engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(0));
         world.game.Step();
-        source->OnMouseDown();
         ASSERT_NE(SquadInfoUI::DragTarget(), nullptr);
         source->Setup(Squad(world.game.swordsman, c.granted), true);
         engine::Vector2 to = c.releaseCell >= 0    ? world.ScreenOf(c.releaseCell)
@@ -232,7 +226,7 @@ TEST(SquadInfoUI, ASquadWhoseCellWasFilledDuringTheDragGoesToTheInventory) {
                                                    : EditorWorld::OverPanel();
         engine::InputScript::MovePointer(engine::InputScript::leftMouse, to);
         world.game.Step();
-        source->OnMouseUp();
+        engine::InputScript::ReleasePointer(engine::InputScript::leftMouse);
         world.game.Step();
         bool toInventory = *c.inventoryAfter != '\0';
         EXPECT_EQ(ArmyWorld::Describe(source), "Swordsman " + std::to_string(c.sourceLevel));
@@ -255,16 +249,21 @@ TEST(SquadInfoUI, ASquadWhoseCellWasFilledDuringTheDragGoesToTheInventory) {
     }
 }
 
-TEST(ScriptedCellDrag, DragsOneFieldSquadOntoAnotherThroughTheSimulatedPointer) {
+// The engine hears the pointer on the cells: pressed on one squad, moved onto an equal one, let go.
+TEST(SquadInfoUI, APointerDragFromCellToCellMergesThroughTheCellsOwnMouseMessages) {
     EditorWorld world;
     ArmyCell* source = world.game.ours.field->armyCells[30].get();
     ArmyCell* target = world.game.ours.field->armyCells[31].get();
     source->Setup(Squad(world.game.archer, 1), true);
     target->Setup(Squad(world.game.archer, 1), true);
     world.game.Step();
-    engine::Ref<ScriptedCellDrag> script = ScriptedCellDrag::Start(*source, *target);
-    world.game.Step(4);
-    EXPECT_FALSE(script) << "done, and its object gone";
+    engine::InputScript::PressPointer(engine::InputScript::leftMouse, world.ScreenOf(30));
+    world.game.Step();
+    EXPECT_TRUE(source->canDrag);
+    engine::InputScript::MovePointer(engine::InputScript::leftMouse, world.ScreenOf(31));
+    world.game.Step();
+    engine::InputScript::ReleasePointer(engine::InputScript::leftMouse);
+    world.game.Step();
     EXPECT_EQ(ArmyWorld::Describe(source), "-");
     EXPECT_EQ(ArmyWorld::Describe(target), "Archer 2");
     EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);

@@ -1,0 +1,134 @@
+#include "scenes/main_pointer.h"
+
+#include "battle/army/army_cell.h"
+#include "battle/flow/game_state_controller.h"
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/event_system.h"
+#include "engine/input/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "meta/editor/inventory_panel.h"
+#include "scenes/collection_screens.h"
+#include "scenes/main_screens.h"
+
+namespace Tovarin::Scenes {
+
+namespace {
+
+// Where the pages' buttons sit: in a bar along the bottom edge, below the player's field, so that a tap on
+// a button never lands on a cell behind it (cells hear presses under screen controls too).
+struct Placement {
+    const char* page;
+    const char* button;
+    float x;  // share of the screen's width
+};
+constexpr Placement kPlacements[] = {
+    {"HomePage", MainScreens::kSettingsButton, 0.12f},
+    {"HomePage", MainScreens::kPlayButton, 0.5f},
+    {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
+    {"BattleSettingsPage", MainScreens::kBackButton, 0.12f},
+    {"BattleSettingsPage", MainScreens::kBuyCardButton, 0.5f},
+    {"BattleSettingsPage", MainScreens::kFightButton, 0.88f},
+    {"FightPage", MainScreens::kPauseButton, 0.88f},
+    {"PausePage", MainScreens::kRestartButton, 0.3f},
+    {"PausePage", MainScreens::kResumeButton, 0.7f},
+    {"ResultPage", MainScreens::kTripleRewardButton, 0.3f},
+    {"ResultPage", MainScreens::kContinueButton, 0.7f},
+};
+constexpr float kBarHeight = 120.0f;
+constexpr float kButtonWidth = 260.0f;
+constexpr float kInventoryHeight = 200.0f;
+
+void PlaceControls(const MainScreens& screens) {
+    float width = static_cast<float>(engine::Screen::width());
+    float height = static_cast<float>(engine::Screen::height());
+    if (screens.controller)
+        for (const Placement& placement : kPlacements)
+            if (engine::Button* button =
+                    FindPageButton(*screens.controller, placement.page, placement.button)) {
+                engine::RectTransform* rect = engine::RectTransform::Ensure(button->gameObject());
+                rect->set_sizeDelta(engine::Vector2(kButtonWidth, kBarHeight));
+                button->transform().set_position(engine::Vector3(width * placement.x, kBarHeight / 2, 0));
+            }
+    // The inventory along the top edge, above the player's field.
+    if (InventoryPanel* panel = screens.inventoryPanel) {
+        engine::RectTransform* rect = engine::RectTransform::Ensure(panel->gameObject());
+        rect->set_sizeDelta(engine::Vector2(width, kInventoryHeight));
+        panel->transform().set_position(engine::Vector3(width / 2, height - kInventoryHeight / 2, 0));
+    }
+    // The tiles side by side, each where a finger can reach it.
+    if (engine::Transform* list = screens.inventoryList;
+        list && !list->gameObject().GetComponent<engine::LayoutGroup>())
+        list->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+}
+
+}  // namespace
+
+void BuildPointerInput(const MainScreens& screens) {
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    if (screens.root && !screens.root->GetComponent<engine::GraphicRaycaster>())
+        screens.root->AddComponent<engine::GraphicRaycaster>();
+    PlaceControls(screens);
+}
+
+engine::Vector2 ScreenPointOf(const engine::RectTransform& control) {
+    return control.worldRect().center();
+}
+
+bool ScreenPointOf(const ArmyCell& cell, engine::Vector2& point) {
+    engine::Camera* camera = GameStateController::DefaultCamera();
+    if (!camera) camera = engine::Camera::main();
+    if (!camera) return false;
+    engine::Vector3 at = camera->WorldToScreenPoint(cell.transform().position());
+    point = engine::Vector2(at.x, at.y);
+    return true;
+}
+
+PointerGesture PointerGesture::Tap(engine::Vector2 at, int pointerId) {
+    PointerGesture gesture;
+    gesture.pointerId_ = pointerId;
+    gesture.steps_ = {{Kind::Press, at}, {Kind::Release, at}};
+    return gesture;
+}
+
+PointerGesture PointerGesture::Drag(engine::Vector2 from, engine::Vector2 to, int holdFrames, int moveFrames,
+                                    int pointerId) {
+    PointerGesture gesture;
+    gesture.pointerId_ = pointerId;
+    gesture.steps_.push_back({Kind::Press, from});
+    for (int i = 0; i < holdFrames; ++i) gesture.steps_.push_back({Kind::Hold, from});
+    for (int i = 1; i <= moveFrames; ++i)
+        gesture.steps_.push_back(
+            {Kind::Move,
+             engine::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(moveFrames))});
+    gesture.steps_.push_back({Kind::Release, to});
+    return gesture;
+}
+
+bool PointerGesture::Feed() {
+    if (next_ >= steps_.size()) {
+        next_ = steps_.size() + 1;
+        return false;
+    }
+    const Step& step = steps_[next_++];
+    switch (step.kind) {
+        case Kind::Press:
+            engine::InputScript::PressPointer(pointerId_, step.position);
+            break;
+        case Kind::Hold:
+            break;
+        case Kind::Move:
+            engine::InputScript::MovePointer(pointerId_, step.position);
+            break;
+        case Kind::Release:
+            engine::InputScript::ReleasePointer(pointerId_, step.position);
+            break;
+    }
+    return true;
+}
+
+}  // namespace Tovarin::Scenes
