@@ -34,7 +34,6 @@ namespace Tovarin::Scenes {
 
 namespace {
 
-
 // A page panel, inactive until its screen opens it.
 UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
     engine::GameObject* object = UiObject(name, root);
