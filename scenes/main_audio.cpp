@@ -2,8 +2,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
+#include "shell/audio/button_sound.h"
 #include "shell/audio/gameplay_sounds_manager.h"
 #include "shell/ui/ui_panel_button.h"
 
@@ -12,6 +14,7 @@ namespace Tovarin::Scenes {
 namespace {
 
 constexpr const char* kCoinSoundGroup = "ReceiveCoins";
+constexpr const char* kClickSoundGroup = "ButtonClick";
 
 }  // namespace
 
@@ -40,6 +43,14 @@ void BuildAudio(const AudioContent& content) {
     soundsObject->AddComponent<GameplaySoundsManager>()->receiveCoinsSoundGroup =
         content.Group(kCoinSoundGroup);
     soundsObject->SetActive(true);
+}
+
+void AddButtonSounds(engine::GameObject& canvas, const AudioContent& content) {
+    AudioClipsGroupPtr group = content.Group(kClickSoundGroup);
+    AudioClipPtr click = group->clips.empty() ? nullptr : group->clips.front();
+    for (engine::Button* button : canvas.GetComponentsInChildren<engine::Button>(true))
+        if (!button->gameObject().GetComponent<ButtonSound>())
+            button->gameObject().AddComponent<ButtonSound>()->audioClip = click;
 }
 
 }  // namespace Tovarin::Scenes

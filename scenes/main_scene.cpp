@@ -263,6 +263,7 @@ void BuildMain() {
     BuildStyleScenery(content->styles);
     BuildCollectionScreens(screens, content->styles);
 
+    AddButtonSounds(*screens.root, content->audio);
     BuildPointerInput(screens);
     screens.root->SetActive(true);
 }

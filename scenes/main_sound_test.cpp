@@ -24,8 +24,10 @@
 #include "engine/json/content_reader.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/wallet/bag_ability.h"
+#include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
 #include "scenes/unit_templates.h"
@@ -129,6 +131,30 @@ TEST(MainSoundTest, TheWalletsRiseSoundsTheCoins) {
     ASSERT_TRUE(wallet->SoftCoin.Spend(100));
     wallet->SoftCoin + 60;
     EXPECT_EQ(coinSounds(), 0u) << "below the highest balance seen";
+}
+
+// A tap on a page button clicks with the authored click sound, on the effects group; a tap beside the
+// buttons makes none.
+TEST(MainSoundTest, APageButtonClicksWithTheClickSound) {
+    MainGame game;
+    AudioContent audio = AudioContent::LoadDefault();
+    const std::set<std::string> effects = {audio.mixer().sfxGroup};
+    const std::set<std::string> click = ClipsOf(audio, "ButtonClick");
+    auto tap = [&](engine::Vector2 at) {
+        AudioOutput::Clear();
+        PointerGesture gesture = PointerGesture::Tap(at);
+        while (gesture.Feed()) game.Step();
+        game.Step();
+        Played played;
+        Collect(played);
+        return GroupsPlayed(played, click);
+    };
+    engine::Button* play =
+        FindPageButton(*UIStateController::Instance(), "HomePage", MainScreens::kPlayButton);
+    ASSERT_NE(play, nullptr);
+    engine::Vector2 at = ScreenPointOf(*play->gameObject().GetComponent<engine::RectTransform>());
+    EXPECT_EQ(tap(at + engine::Vector2(0, 400)), std::set<std::string>{}) << "beside the buttons";
+    EXPECT_EQ(tap(at), effects);
 }
 
 // Every type of the running game carries the sound groups and death effects its army content names.
