@@ -126,7 +126,9 @@ void InventoryManager::RestoreNewGameArmy() {
     army->LoadPlayerArmy();
     SaveManager::SaveArmyFields(*field);
 
-    for (const SaveManager::SquadData& entry : SaveManager::NewGameInventory()->squads)
+    // Held: a range over a member of a temporary would outlive the record.
+    std::shared_ptr<SaveManager::InventoryData> newInventory = SaveManager::NewGameInventory();
+    for (const SaveManager::SquadData& entry : newInventory->squads)
         if (SquadInfoPtr type = army->GetSuqadInfoByName(entry.name))
             inventory->squads.emplace_back(type, std::clamp(entry.level, 0, Squad::kMaxLevel));
     SaveInventory();
