@@ -139,9 +139,27 @@ TEST(MainHeroesTest, AFoundHeroStandsOnItsPointAndFightsInACampaignBattle) {
     EXPECT_TRUE(listed) << "the hero fights for the player";
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(PointShown(i)) << "hidden in the war " << i;
     // Freed by the war, it leaves its point for the enemy.
-    for (int frame = 0; frame < 10 * 30 && war->IsWarRunning(); ++frame) game.Step();
-    ASSERT_TRUE(Points()->heroInstance.get() == unit || !Points()->heroInstance);
-    EXPECT_NE(unit->transform().position(), spot);
+    bool moved = false;
+    for (int frame = 0; frame < 10 * 30 && !moved; ++frame) {
+        game.Step();
+        moved = unit->gameObject().activeInHierarchy() && unit->transform().position() != spot;
+    }
+    EXPECT_TRUE(moved);
+
+    // After the result the battlefield is reset, and the hero stands on its point again.
+    bool home = false;
+    for (int frame = 0; frame < 180 * 30 && !home; ++frame) {
+        if (frame % 15 == 0) Press("ResultPage", MainScreens::kContinueButton);
+        game.Step();
+        UIStateController::State* state = UIStateController::Instance()->CurrentState();
+        home = !war->IsWarRunning() && state && state->name == "HomePage";
+    }
+    ASSERT_TRUE(home) << "the battle did not come back to the home page";
+    heroes = HeroUnits();
+    ASSERT_EQ(heroes.size(), 1u);
+    EXPECT_EQ(heroes.front(), Points()->heroInstance.get());
+    EXPECT_EQ(heroes.front()->transform().position(), spot);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(PointShown(i)) << "shown after the war " << i;
 }
 
 // A saved game brings its hero back at once, on the saved point, at the fighting level of its stored level.
