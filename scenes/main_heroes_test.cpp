@@ -240,5 +240,26 @@ TEST(MainHeroesTest, AHeroUpgradedOutsideAWarFightsAtItsNewLevel) {
     EXPECT_EQ(after->Level(), 1);
 }
 
+// A second game in the same process has its own roster and points, and none of the first game's hero.
+TEST(MainHeroesTest, ASecondGameHasItsOwnRosterAndNoHeroOfTheFirst) {
+    engine::InstanceId firstRoster = 0;
+    engine::InstanceId firstPoints = 0;
+    {
+        Game first;
+        ASSERT_NE(OpenHeroBox(), nullptr);
+        first.Step();
+        ASSERT_EQ(HeroUnits().size(), 1u);
+        firstRoster = HeroesManager::Instance()->GetInstanceID();
+        firstPoints = Points()->GetInstanceID();
+    }
+    Game second;
+    ASSERT_NE(HeroesManager::Instance(), nullptr);
+    ASSERT_NE(Points(), nullptr);
+    EXPECT_NE(HeroesManager::Instance()->GetInstanceID(), firstRoster);
+    EXPECT_NE(Points()->GetInstanceID(), firstPoints);
+    EXPECT_EQ(HeroesManager::Instance()->ActiveHeroTemplate(), nullptr);
+    EXPECT_TRUE(HeroUnits().empty());
+}
+
 }  // namespace
 }  // namespace Tovarin::Scenes
