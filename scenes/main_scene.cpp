@@ -44,11 +44,13 @@
 #include "meta/editor/new_troops_effect_manager.h"
 #include "meta/editor/register_meta_editor_types.h"
 #include "meta/editor/squad_info_ui.h"
+#include "meta/heroes/hero_points_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
+#include "scenes/main_heroes.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
@@ -74,6 +76,7 @@ struct MainContent {
     MatchRewardsContent matchRewards = MatchRewardsContent::LoadDefault();
     CardsContent cards = CardsContent::LoadDefault();
     GameStylesContent styles = GameStylesContent::LoadDefault(animations, army);
+    HeroPointsContent heroPoints = HeroPointsContent::LoadDefault();
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -228,6 +231,7 @@ void BuildMain() {
     battle->enemy = battlefield.enemy;
     battle->enemySetupSource = campaign;
     battleObject->SetActive(true);
+    BuildHeroes(battlefield, content->heroPoints);
 
     // Battle feedback: the coin tally over the enemy's deaths and the dust of crowded melee.
     engine::GameObject* moneyObject = engine::GameObject::Create("MoneyParticlesSystem");
