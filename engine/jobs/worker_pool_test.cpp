@@ -30,13 +30,16 @@ TEST(WorkerPoolTest, ParallelForRunsEveryIndexOnceAlsoNestedInATask) {
 TEST(WorkerPoolTest, TheFirstExceptionReachesTheCallerAndTheRestIsSkipped) {
     WorkerPool pool(2);
     std::atomic<int> ran{0};
+    // Every index throws, so however the threads are scheduled each of the three (two workers and the
+    // caller) can start at most one body before the failure stops the others.
     EXPECT_THROW(pool.ParallelFor(100000,
-                                  [&](int i) {
+                                  [&](int) {
                                       ++ran;
-                                      if (i == 0) throw std::runtime_error("batch failed");
+                                      throw std::runtime_error("batch failed");
                                   }),
                  std::runtime_error);
-    EXPECT_LT(ran.load(), 100000);
+    EXPECT_GE(ran.load(), 1);
+    EXPECT_LE(ran.load(), 3);
     // The pool is still usable afterwards.
     std::atomic<int> again{0};
     pool.ParallelFor(64, [&](int) { ++again; });
