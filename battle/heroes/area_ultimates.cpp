@@ -11,6 +11,7 @@
 #include "battle/effects/stun_effect_ability.h"
 #include "battle/world/character_system.h"
 #include "battle/world/filter_characters_by_radius_job.h"
+#include "engine/core/log.h"
 #include "engine/jobs/jobs.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -31,18 +32,39 @@ Character* LiveCharacter(int slot) {
     return system->characters[slot];
 }
 
-std::vector<int> TakeResult(engine::NativeList<int>& list) {
-    std::vector<int> slots(list.begin(), list.end());
-    return slots;
+template <class T>
+void DisposeIfCreated(T& container) {
+    if (container.IsCreated()) container.Dispose();
 }
 
-// Schedules the radius selection around the hero; the caller completes it one frame later.
-FilterCharactersByRadiusJob RadiusSelection(int side, engine::Vector3 center, float radius,
-                                            engine::JobHandle& handle) {
-    FilterCharactersByRadiusJob job(side, center, radius);
-    handle = engine::Jobs::Schedule(job);
-    return job;
-}
+// A job scheduled by a routine. The routine stops when the hero goes back to the pool, possibly between
+// scheduling and applying: the job is then completed and its copies freed with the routine's frame.
+template <class J>
+struct ScheduledJob {
+    explicit ScheduledJob(J scheduled) : job(std::move(scheduled)), handle(engine::Jobs::Schedule(job)) {}
+    ScheduledJob(const ScheduledJob&) = delete;
+    ScheduledJob& operator=(const ScheduledJob&) = delete;
+    ~ScheduledJob() {
+        try {
+            handle.Complete();
+        } catch (...) {
+            engine::Log::CurrentException();
+        }
+        job.Dispose();
+    }
+
+    // Completes the job, takes its result and frees its copies.
+    template <class List>
+    std::vector<int> Take(List J::*result) {
+        handle.Complete();
+        std::vector<int> slots((job.*result).begin(), (job.*result).end());
+        job.Dispose();
+        return slots;
+    }
+
+    J job;
+    engine::JobHandle handle;
+};
 
 }  // namespace
 
@@ -52,14 +74,11 @@ engine::Routine WizardAbility::HeroAbilityRoutine() {
     const CharactersGroup* side = TargetSide();
     if (!side) co_return;
     engine::Vector3 center = Unit()->transform().position();
-    engine::JobHandle handle;
-    FilterCharactersByRadiusJob job = RadiusSelection(TargetSideIndex(side), center, radius, handle);
+    ScheduledJob selection(FilterCharactersByRadiusJob(TargetSideIndex(side), center, radius));
     MakeEffect(effectTemplate, center, kEffectLifetime);
     co_await engine::NextFrame{};
 
-    handle.Complete();
-    std::vector<int> slots = TakeResult(job.affectedCharacters);
-    job.Dispose();
+    std::vector<int> slots = selection.Take(&FilterCharactersByRadiusJob::affectedCharacters);
     for (int slot : slots) {
         Character* victim = LiveCharacter(slot);
         if (!victim || !stunTemplate) continue;
@@ -99,15 +118,13 @@ engine::Routine GolemAbility::HeroAbilityRoutine() {
     const CharactersGroup* side = TargetSide();
     if (!side) co_return;
     engine::Vector3 center = Unit()->transform().position();
-    engine::JobHandle handle;
-    FilterCharactersByRadiusJob job = RadiusSelection(TargetSideIndex(side), center, radius, handle);
+    ScheduledJob selection(FilterCharactersByRadiusJob(TargetSideIndex(side), center, radius));
     MakeEffect(effectTemplate, center, kEffectLifetime);
     co_await engine::NextFrame{};
 
-    handle.Complete();
     int cast = ++castCount;
-    std::vector<int>& affected = casts[cast] = TakeResult(job.affectedCharacters);
-    job.Dispose();
+    std::vector<int>& affected = casts[cast] =
+        selection.Take(&FilterCharactersByRadiusJob::affectedCharacters);
     for (int slot : affected)
         if (Character* victim = LiveCharacter(slot)) Hold(victim);
     co_await engine::WaitForSeconds{duration};
@@ -174,6 +191,13 @@ void MedusaAbility::SquadJob::Execute() {
         if (existing[i] && groups[i] == group && squads[i] == picked) result.Add(i);
 }
 
+void MedusaAbility::SquadJob::Dispose() {
+    DisposeIfCreated(existing);
+    DisposeIfCreated(groups);
+    DisposeIfCreated(squads);
+    DisposeIfCreated(result);
+}
+
 engine::Routine MedusaAbility::HeroAbilityRoutine() {
     const CharactersGroup* side = TargetSide();
     if (!side) co_return;
@@ -186,15 +210,10 @@ engine::Routine MedusaAbility::HeroAbilityRoutine() {
     job.squads = system->squads.ToArray(kAllocator);
     job.group = TargetSideIndex(side);
     job.result = engine::NativeList<int>(kAllocator);
-    engine::JobHandle handle = engine::Jobs::Schedule(job);
+    ScheduledJob selection(std::move(job));
     co_await engine::NextFrame{};
 
-    handle.Complete();
-    std::vector<int> slots = TakeResult(job.result);
-    job.existing.Dispose();
-    job.groups.Dispose();
-    job.squads.Dispose();
-    job.result.Dispose();
+    std::vector<int> slots = selection.Take(&SquadJob::result);
     for (int slot : slots) {
         Character* victim = LiveCharacter(slot);
         if (!victim) continue;
@@ -213,6 +232,12 @@ void GenieAbility::SideJob::Execute() {
         if (existing[i] && groups[i] == group) result.Add(i);
 }
 
+void GenieAbility::SideJob::Dispose() {
+    DisposeIfCreated(existing);
+    DisposeIfCreated(groups);
+    DisposeIfCreated(result);
+}
+
 engine::Routine GenieAbility::HeroAbilityRoutine() {
     const CharactersGroup* side = TargetSide();
     if (!side) co_return;
@@ -223,14 +248,10 @@ engine::Routine GenieAbility::HeroAbilityRoutine() {
     job.groups = system->groups.ToArray(kAllocator);
     job.group = TargetSideIndex(side);
     job.result = engine::NativeList<int>(kAllocator);
-    engine::JobHandle handle = engine::Jobs::Schedule(job);
+    ScheduledJob selection(std::move(job));
     co_await engine::NextFrame{};
 
-    handle.Complete();
-    std::vector<int> slots = TakeResult(job.result);
-    job.existing.Dispose();
-    job.groups.Dispose();
-    job.result.Dispose();
+    std::vector<int> slots = selection.Take(&SideJob::result);
     if (slots.empty()) co_return;
     int slot = slots[engine::Random::Gameplay().Range(0, static_cast<int>(slots.size()))];
     Character* victim = LiveCharacter(slot);

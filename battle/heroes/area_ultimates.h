@@ -97,6 +97,7 @@ class MedusaAbility : public HeroAbility {
         engine::NativeList<int> result;
 
         void Execute();
+        void Dispose();
     };
 
   protected:
@@ -116,6 +117,7 @@ class GenieAbility : public HeroAbility {
         engine::NativeList<int> result;
 
         void Execute();
+        void Dispose();
     };
 
   protected:
