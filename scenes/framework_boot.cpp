@@ -4,6 +4,7 @@
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/effects/register_battle_effects_types.h"
 #include "battle/feedback/register_battle_feedback_types.h"
+#include "battle/heroes/register_battle_heroes_types.h"
 #include "battle/movement/register_battle_movement_types.h"
 #include "battle/styles/register_battle_styles_types.h"
 #include "frameworks/lifetime/lifetime.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     RegisterAudioLifetimeTypes();
     // Each battle registration also registers the battle types it stands on.
     RegisterBattleEffectsTypes();
+    RegisterBattleHeroesTypes();
     RegisterBattleMovementTypes();
     RegisterBattleCameraTypes();
     RegisterBattleAttackTypes();

@@ -11,9 +11,14 @@
 #include "battle/combat/arrow.h"
 #include "battle/combat/ballistic.h"
 #include "battle/combat/bomb.h"
+#include "battle/effects/medusa_stun_effect_ability.h"
+#include "battle/effects/sheep_effect_ability.h"
+#include "battle/effects/stun_effect_ability.h"
+#include "battle/heroes/area_ultimates.h"
 #include "engine/core/game_object.h"
 #include "engine/localization/localization.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "shell/audio/audio_content.h"
 
 namespace Tovarin {
@@ -67,8 +72,8 @@ AudioClipsGroupPtr SoundGroup(const ArmyContent::UnitType& type, const AudioCont
     AudioClipsGroupPtr group = audio->FindGroup(name);
     if (!group)
         engine::ContentReader(type.source)
-            .Fail(type.field + ".sounds." + key, "unknown sound group " + engine::ContentReader::Quote(name) +
-                                                     " (not in " + audio->source() + ")");
+            .Fail(type.field + "." + key, "unknown sound group " + engine::ContentReader::Quote(name) +
+                                              " (not in " + audio->source() + ")");
     return group;
 }
 
@@ -79,6 +84,90 @@ std::vector<DeathWithEffect::EffectSetup> DeathEffects(const ArmyContent::UnitTy
                               object.AddComponent<engine::ParticleSystem>();
                           })});
     return setups;
+}
+
+engine::Template EffectTemplate(const std::string& name) {
+    return engine::Template(
+        name, [](engine::GameObject& object) { object.AddComponent<engine::ParticleSystem>(); });
+}
+
+template <class Stun>
+engine::Template StunTemplate(const std::string& name, float stunTime) {
+    return engine::Template(
+        name, [stunTime](engine::GameObject& object) { object.AddComponent<Stun>()->stunTime = stunTime; });
+}
+
+engine::Template SheepTemplate(const std::string& name, float sheepTime) {
+    engine::Template puff = EffectTemplate(name + "Puff");
+    return engine::Template(name, [sheepTime, puff](engine::GameObject& object) {
+        auto* sheep = object.AddComponent<SheepEffectAbility>();
+        sheep->effectTime = sheepTime;
+        engine::GameObject* model = engine::GameObject::Create("SheepModel", &object);
+        model->AddComponent<engine::MeshRenderer>();
+        sheep->model = model;
+        sheep->effectTemplate = puff;
+    });
+}
+
+// Makes the ultimate of its kind with the content's tuning on `object`.
+HeroAbility* AddUltimate(engine::GameObject& object, const ArmyContent::Ultimate& ultimate,
+                         const std::string& hero) {
+    const std::string& kind = ultimate.kind;
+    engine::Template effect = EffectTemplate(hero + "UltimateEffect");
+    if (kind == "Wizard") {
+        auto* wizard = object.AddComponent<WizardAbility>();
+        wizard->radius = ultimate.radius;
+        wizard->stunTemplate = StunTemplate<StunEffectAbility>(hero + "Stun", ultimate.stunTime);
+        wizard->effectTemplate = effect;
+        return wizard;
+    }
+    if (kind == "Golem") {
+        auto* golem = object.AddComponent<GolemAbility>();
+        golem->radius = ultimate.radius;
+        golem->duration = ultimate.duration;
+        golem->effectTemplate = effect;
+        return golem;
+    }
+    if (kind == "Mars") {
+        auto* mars = object.AddComponent<MarsAbility>();
+        mars->radius = ultimate.radius;
+        mars->effectTemplate = effect;
+        return mars;
+    }
+    if (kind == "Centaur") {
+        auto* centaur = object.AddComponent<CentaurAbility>();
+        centaur->defenseAdd = ultimate.defenseAdd;
+        centaur->duration = ultimate.duration;
+        centaur->effectTemplate = effect;
+        return centaur;
+    }
+    if (kind == "Medusa") {
+        auto* medusa = object.AddComponent<MedusaAbility>();
+        medusa->stunTemplate = StunTemplate<MedusaStunEffectAbility>(hero + "MedusaStun", ultimate.stunTime);
+        medusa->effectTemplate = effect;
+        return medusa;
+    }
+    auto* genie = object.AddComponent<GenieAbility>();
+    genie->sheepEffectTemplate = SheepTemplate(hero + "Sheep", ultimate.sheepTime);
+    return genie;
+}
+
+// The hero's ultimate on the child "Ultimate", with its glow under it.
+UnitBlueprint::Child UltimateChild(const ArmyContent::UnitType& type, const AnimationContent& animations,
+                                   const AudioContent* audio) {
+    ArmyContent::Ultimate ultimate = *type.ultimate;
+    AudioClipsGroupPtr sound = SoundGroup(type, audio, ultimate.sound, "ultimate.sound");
+    std::shared_ptr<const CharacterAnimationType> animation = animations.FindType("Ultimate");
+    std::string hero = type.info->name();
+    return {"Ultimate", [=](engine::GameObject& object) {
+                HeroAbility* ability = AddUltimate(object, ultimate, hero);
+                ability->cooldown = ultimate.cooldown;
+                ability->spellClip = sound;
+                ability->ultaAnimation = animation;
+                engine::GameObject* glow = engine::GameObject::Create("Glow", &object);
+                glow->AddComponent<engine::ParticleSystem>();
+                ability->heroGlowEffect = glow;
+            }};
 }
 
 }  // namespace
@@ -95,8 +184,8 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
     health.startHealth = static_cast<float>(stats.health);
     health.defense = static_cast<float>(stats.defense);
     health.deathAnimation = animations.FindType("Death");
-    health.hitClip = SoundGroup(type, audio, type.sounds.hit, "hit");
-    health.deathClip = SoundGroup(type, audio, type.sounds.death, "death");
+    health.hitClip = SoundGroup(type, audio, type.sounds.hit, "sounds.hit");
+    health.deathClip = SoundGroup(type, audio, type.sounds.death, "sounds.death");
     unit.health = std::move(health);
     // Clip models do not sample the atlas.
     std::shared_ptr<engine::Material> material;
@@ -112,7 +201,7 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
     attack.preAttackDelay = type.attack.preAttackDelay;
     attack.postAttackDelay = type.attack.postAttackDelay;
     attack.attackAnimation = animations.FindType("Attack");
-    attack.attackClip = SoundGroup(type, audio, type.sounds.attack, "attack");
+    attack.attackClip = SoundGroup(type, audio, type.sounds.attack, "sounds.attack");
     if (type.attack.kind != ArmyContent::AttackKind::Melee) {
         attack.kind = UnitBlueprint::AttackKind::Ranged;
         attack.projectile = ProjectileTemplate(type);
@@ -120,6 +209,7 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
     }
     unit.attack = std::move(attack);
     unit.deathEffects = DeathEffects(type);
+    if (type.ultimate) unit.children.push_back(UltimateChild(type, animations, audio));
     return MakeUnitTemplate(std::move(unit));
 }
 

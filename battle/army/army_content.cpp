@@ -1,5 +1,6 @@
 #include "battle/army/army_content.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -132,6 +133,46 @@ ArmyContent::Sounds ReadSounds(const Reader& r, const Json& value, const std::st
     return sounds;
 }
 
+ArmyContent::Ultimate ReadUltimate(const Reader& r, const Json& value, const std::string& field) {
+    const Json& entry = r.Object(value, field);
+    ArmyContent::Ultimate ultimate;
+    ultimate.kind = r.Name(r.Field(entry, field, "kind"), field + ".kind");
+    // The tuning each kind reads, besides kind, cooldown and sound.
+    std::vector<const char*> keys;
+    if (ultimate.kind == "Wizard")
+        keys = {"radius", "stunTime"};
+    else if (ultimate.kind == "Golem")
+        keys = {"radius", "duration"};
+    else if (ultimate.kind == "Mars")
+        keys = {"radius"};
+    else if (ultimate.kind == "Centaur")
+        keys = {"defenseAdd", "duration"};
+    else if (ultimate.kind == "Medusa")
+        keys = {"stunTime"};
+    else if (ultimate.kind == "Genie")
+        keys = {"sheepTime"};
+    else
+        r.Fail(field + ".kind", "unknown ultimate " + Reader::Quote(ultimate.kind));
+    std::vector<const char*> allowed = {"kind", "cooldown", "sound"};
+    allowed.insert(allowed.end(), keys.begin(), keys.end());
+    for (const auto& [key, item] : entry.items()) {
+        bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; });
+        if (!known) r.Fail(field + "." + key, "not read by a " + ultimate.kind + " ultimate");
+    }
+    ultimate.cooldown = r.Positive(r.Field(entry, field, "cooldown"), field + ".cooldown");
+    if (entry.contains("sound")) ultimate.sound = r.Name(entry["sound"], field + ".sound");
+    for (const char* key : keys) {
+        float number = r.Positive(r.Field(entry, field, key), field + "." + key);
+        std::string k = key;
+        if (k == "radius") ultimate.radius = number;
+        if (k == "duration") ultimate.duration = number;
+        if (k == "defenseAdd") ultimate.defenseAdd = number;
+        if (k == "stunTime") ultimate.stunTime = number;
+        if (k == "sheepTime") ultimate.sheepTime = number;
+    }
+    return ultimate;
+}
+
 std::vector<ArmyContent::DeathEffect> ReadDeathEffects(const Reader& r, const Json& value,
                                                        const std::string& field,
                                                        const std::vector<CharactersGroupPtr>& sides) {
@@ -237,9 +278,10 @@ std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const cha
     for (size_t i = 0; i < list.size(); ++i) {
         std::string field = Reader::Index(listKey, i);
         const Json& entry = r.Object(list[i], field);
-        r.OnlyKeys(entry, field,
-                   {"name", "index", "rare", "icon", "disabledIcon", "model", "unitStats", "attack",
-                    "moveSpeed", "levelModifiers", "squadLevels", "spells", "sounds", "deathEffects"});
+        r.OnlyKeys(
+            entry, field,
+            {"name", "index", "rare", "icon", "disabledIcon", "model", "unitStats", "attack", "moveSpeed",
+             "levelModifiers", "squadLevels", "spells", "sounds", "deathEffects", "ultimate"});
         auto member = [&](const char* key) -> const Json& { return r.Field(entry, field, key); };
         auto sub = [&](const char* key) { return field + "." + key; };
 
@@ -267,6 +309,10 @@ std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const cha
         if (heroes) {
             info->spells = ReadSpells(r, member("spells"), sub("spells"));
             if (info->spells.empty()) r.Fail(sub("spells"), "a hero type needs at least one spell");
+            if (entry.contains("ultimate"))
+                type.ultimate = ReadUltimate(r, entry["ultimate"], sub("ultimate"));
+        } else if (entry.contains("ultimate")) {
+            r.Fail(sub("ultimate"), "a troop type has no ultimate");
         } else if (entry.contains("spells")) {
             if (!ReadSpells(r, entry["spells"], sub("spells")).empty())
                 r.Fail(sub("spells"), "a troop type has no spells");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,18 @@ class ArmyContent {
         std::string effect;       // name of the effect object
     };
 
+    // A hero's ultimate and its tuning; each kind reads only the values it uses.
+    struct Ultimate {
+        std::string kind;      // "Wizard", "Golem", "Mars", "Centaur", "Medusa" or "Genie"
+        float cooldown = 5;    // seconds of game time
+        std::string sound;     // cast sound group; empty: silent
+        float radius = 0;      // Wizard, Golem, Mars
+        float duration = 5;    // Golem, Centaur
+        float defenseAdd = 0;  // Centaur
+        float stunTime = 0;    // Wizard, Medusa
+        float sheepTime = 0;   // Genie
+    };
+
     // A type with what its unit template is made from.
     struct UnitType {
         std::shared_ptr<SquadInfo> info;
@@ -57,6 +70,7 @@ class ArmyContent {
         float moveSpeed = 3;  // metres per second
         Sounds sounds;
         std::vector<DeathEffect> deathEffects;  // first match wins; empty: the death animation is seen
+        std::optional<Ultimate> ultimate;       // heroes only; none: the hero has no ultimate
         // Where the record was read ("<file>", "troops[2]"), for faults found after the load.
         std::string source;
         std::string field;

@@ -8,6 +8,7 @@
 #include "battle/army/team_character.h"
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/flow/register_battle_flow_types.h"
+#include "battle/heroes/register_battle_heroes_types.h"
 #include "battle/world/character.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/units/register_unit_framework_types.h"
@@ -26,6 +27,8 @@ void RegisterBattleArmyTypes() {
 
     RegisterBattleAttackTypes();
     RegisterBattleFlowTypes();
+    // The hero types' templates carry their ultimates.
+    RegisterBattleHeroesTypes();
     Character::SetSquadDataSetter(&ApplySquadData);
     UnitFramework::RegisterUnitType<TeamCharacter>();
     UnitFramework::RegisterAbilityType<ArmyFieldAbility>();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/math/color.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ class ParticleSystem final : public Behaviour {
         bool playOnAwake = true;
         float simulationSpeed = 1;
         bool useUnscaledTime = false;
+        Color startColor{1, 1, 1, 1};
     };
 
     MainModule& main() { return main_; }
