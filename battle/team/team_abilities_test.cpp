@@ -217,6 +217,22 @@ TEST_F(TeamAbilitiesTest, ADisposedReinforcementLeavesTheList) {
     EXPECT_TRUE(flag->warriors.empty());
 }
 
+// VIP is sampled at war start: losing it during the war keeps the stronger reinforcement.
+TEST_F(TeamAbilitiesTest, VipAtWarStartPicksTheVipWarriorForTheWholeWar) {
+    engine::Template vipSoldier = Soldier(false, 200, enemySide);
+    flag->vipWarrior = vipSoldier;
+    auto* vip = engine::GameObject::Create("Vip")->AddComponent<TestVip>();
+    autoAbility->SetAutoUse(true);
+    StartBattle();
+    EXPECT_TRUE(flag->isVip);
+    vip->subscribed = false;
+    Step(5);
+    ASSERT_EQ(flag->warriors.size(), 1u);
+    auto* health = flag->warriors.front()->GetAbility<HealthAbility>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->StartHealth(), 200) << "the VIP warrior";
+}
+
 TEST_F(TeamAbilitiesTest, NoReloadAdvancesWhilePaused) {
     StartBattle();
     Page("PausePage");
