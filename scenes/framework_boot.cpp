@@ -7,6 +7,7 @@
 #include "battle/heroes/register_battle_heroes_types.h"
 #include "battle/movement/register_battle_movement_types.h"
 #include "battle/styles/register_battle_styles_types.h"
+#include "battle/team/register_battle_team_types.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/lifetime/register_lifetime_types.h"
 #include "frameworks/time/time_manager.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
     RegisterBattleAttackTypes();
     RegisterBattleFeedbackTypes();
     RegisterBattleStylesTypes();
+    RegisterBattleTeamTypes();
     // The wallet registers the army, the war and the squad model below it.
     RegisterMetaWalletTypes();
     RegisterMetaBattlefieldTypes();

@@ -55,6 +55,7 @@
 #include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
+#include "scenes/main_team.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
@@ -73,6 +74,7 @@ struct MainContent {
     AudioContent audio = AudioContent::LoadDefault();
     AnimationContent animations = AnimationContent::LoadDefault();
     ArmyContent army = LoadArmy(animations, engine::Localization::Instance(), &audio);
+    PlayerTeamAssets team = LoadPlayerTeamAssets(army, animations, &audio);
     MatchRewardsContent matchRewards = MatchRewardsContent::LoadDefault();
     CardsContent cards = CardsContent::LoadDefault();
     GameStylesContent styles = GameStylesContent::LoadDefault(animations, army);
@@ -156,7 +158,8 @@ void BuildMain() {
 
     BattlefieldOptions options;
     options.withArmyManager = true;
-    options.addPlayerAbilities = [softCoins, hardCoins](engine::GameObject& team) {
+    options.addPlayerAbilities = [softCoins, hardCoins, content, &screens](engine::GameObject& team) {
+        BuildPlayerTeam(team, content->team, screens);
         engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
         // The top bar follows the wallet; the campaign strip is drawn once the wallet knows the level.
         auto* bag = engine::GameObject::Create("Bag", &team)->AddComponent<BagAbility>();
