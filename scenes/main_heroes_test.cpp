@@ -6,13 +6,19 @@
 #include <vector>
 
 #include "battle/army/army_manager.h"
+#include "battle/army/team_character.h"
 #include "battle/combat/health_ability.h"
 #include "battle/flow/war_manager.h"
+#include "battle/heroes/hero_ability.h"
+#include "battle/team/auto_ability.h"
+#include "battle/team/hero_use_ability.h"
 #include "battle/world/character.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
+#include "engine/time/time.h"
 #include "engine/ui/button.h"
+#include "meta/battlefield/battle_manager.h"
 #include "meta/cards/card_type.h"
 #include "meta/cards/cards_manager.h"
 #include "meta/heroes/hero_point.h"
@@ -259,6 +265,43 @@ TEST(MainHeroesTest, ASecondGameHasItsOwnRosterAndNoHeroOfTheFirst) {
     EXPECT_NE(Points()->GetInstanceID(), firstPoints);
     EXPECT_EQ(HeroesManager::Instance()->ActiveHeroTemplate(), nullptr);
     EXPECT_TRUE(HeroUnits().empty());
+}
+
+// The player's found hero answers the team's hero relay: with auto-cast on, a Wizard casts its ultimate on
+// its own in a campaign battle, and no cast comes before half its cooldown has passed.
+TEST(MainHeroesTest, TheFoundHeroCastsItsUltimateWithAutoCastInACampaignBattle) {
+    Game game;
+    SquadInfoPtr wizard;
+    for (const SquadInfoPtr& hero : ArmyManager::Instance()->heroInfos)
+        if (hero->name() == "Wizard") wizard = hero;
+    ASSERT_NE(wizard, nullptr);
+    HeroesManager::Instance()->SetFound(wizard);
+    game.Step();
+    std::vector<Character*> heroes = HeroUnits();
+    ASSERT_EQ(heroes.size(), 1u);
+    auto* ultimate = heroes.front()->GetAbility<HeroAbility>();
+    ASSERT_NE(ultimate, nullptr);
+    TeamCharacter* team = BattleManager::Instance()->player.get();
+    ASSERT_NE(team, nullptr);
+    HeroUseAbility* relay = team->GetAbility<HeroUseAbility>();
+    ASSERT_NE(relay, nullptr);
+    EXPECT_EQ(relay->HeroAbility(), static_cast<IHeroUltimate*>(ultimate));
+
+    int casts = 0;
+    engine::Connection counted = ultimate->HeroAbilityEvent.Add([&casts](HeroAbility*) { ++casts; });
+    ASSERT_TRUE(StartBattle(game));
+    double start = engine::Time::time();
+    team->GetAbility<AutoAbility>()->button->Click();
+    ASSERT_TRUE(team->GetAbility<AutoAbility>()->IsAutoUse());
+    double firstCast = -1;
+    WarManager* war = WarManager::Instance();
+    for (int frame = 0; frame < 60 * 30 && war->IsWarRunning() && casts == 0; ++frame) {
+        game.Step();
+        if (casts > 0) firstCast = engine::Time::time();
+    }
+    counted.Disconnect();
+    ASSERT_GT(casts, 0) << "the hero never cast";
+    EXPECT_GT(firstCast - start, 0.5 * ultimate->cooldown - MainGame::kFrame);
 }
 
 }  // namespace

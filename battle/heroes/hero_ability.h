@@ -5,6 +5,7 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation_type.h"
 #include "battle/flow/i_hero_ability.h"
+#include "battle/team/i_hero_ultimate.h"
 #include "battle/world/character.h"
 #include "battle/world/characters_group.h"
 #include "engine/core/event.h"
@@ -23,6 +24,7 @@ class WarManager;
 // fight; the first cast of a war comes half a cooldown after the start.
 class HeroAbility : public UnitFramework::Ability<Character>,
                     public virtual IHeroAbility,
+                    public virtual IHeroUltimate,
                     public virtual IEngineObject {
   public:
     static constexpr float kAnimationPriority = 8;
@@ -40,11 +42,12 @@ class HeroAbility : public UnitFramework::Ability<Character>,
 
     // 1 just after a cast, 0 when ready.
     float NormalizedCooldown() const;
-    float CooldownEnd() const { return cooldownEnd; }
+    float Cooldown() const override { return cooldown; }
+    double CooldownEnd() const override { return cooldownEnd; }
     float AnimationDuration() const { return animationDuration; }
 
     // Casts when active and game time has passed the cooldown's end (strictly).
-    void UseHeroAbility();
+    void UseHeroAbility() override;
     void EnableGlow(WarManager* war);
     void DisableGlow(WarManager* war);
 

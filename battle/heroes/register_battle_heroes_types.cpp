@@ -5,6 +5,7 @@
 #include "battle/heroes/area_ultimates.h"
 #include "battle/heroes/auto_launch_hero_ability.h"
 #include "battle/heroes/hero_ability.h"
+#include "battle/team/i_hero_ultimate.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "frameworks/units/i_passive_ability.h"
 #include "frameworks/units/register_unit_framework_types.h"
@@ -16,7 +17,8 @@ void RegisterBattleHeroesTypes() {
     RegisterBattleEffectsTypes();
     RegisterBattleFlowTypes();
     RegisterUnitGenerics<Character>();
-    LifetimeManagement::Lifetime::RegisterType<HeroAbility, Ability<Character>>();
+    LifetimeManagement::Lifetime::RegisterInterface<IHeroUltimate, IAbility<Character>>();
+    LifetimeManagement::Lifetime::RegisterType<HeroAbility, Ability<Character>, IHeroUltimate>();
     RegisterAbilityType<WizardAbility, HeroAbility>();
     RegisterAbilityType<GolemAbility, HeroAbility>();
     RegisterAbilityType<MarsAbility, HeroAbility>();
