@@ -16,6 +16,7 @@
 #include "meta/campaign/register_meta_campaign_types.h"
 #include "meta/collection/register_meta_collection_types.h"
 #include "meta/editor/register_meta_editor_types.h"
+#include "meta/hud/register_meta_hud_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     RegisterMetaCampaignTypes();
     RegisterMetaEditorTypes();
     RegisterMetaCollectionTypes();
+    RegisterMetaHudTypes();
 }
 
 void BootFramework() {
