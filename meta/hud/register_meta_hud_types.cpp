@@ -1,5 +1,6 @@
 #include "meta/hud/register_meta_hud_types.h"
 
+#include "battle/hud/register_battle_hud_types.h"
 #include "meta/hud/canvas_page_selector.h"
 #include "shell/canvas/register_shell_canvas_types.h"
 
@@ -7,6 +8,7 @@ namespace Tovarin {
 
 void RegisterMetaHudTypes() {
     RegisterShellCanvasTypes();
+    RegisterBattleHudTypes();
     RegisterHudScreenGraphBehaviours(engine::StateBehaviourRegistry::Instance());
 }
 
