@@ -3,8 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "battle/hud/ability_button.h"
+#include "battle/hud/hero_ability_button.h"
+#include "battle/hud/hero_health_bars.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/math/animation_curve.h"
 #include "engine/render/material.h"
@@ -72,6 +76,52 @@ void BuildShaderGlobals() {
     shadowsObject->SetActive(true);
 }
 
+engine::Template HealthBar(const char* name) {
+    return engine::Template(name, [](engine::GameObject& object) {
+        engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(120, 24));
+        auto* bar = object.AddComponent<HeroHealthBar>();
+        bar->bar = UiObject("Fill", &object)->AddComponent<engine::Image>();
+        bar->levelText = MakeText("Level", &object);
+    });
+}
+
+// The fight page's buttons of the team abilities and the bars over the heroes. The abilities join the
+// buttons when the team unit carries them.
+void BuildBattleButtons(MainScreens& screens) {
+    UIStateController::State* fightState = screens.controller->FindState("FightPage");
+    if (!fightState || fightState->uiPanels.empty()) return;
+    engine::GameObject* fight = &fightState->uiPanels.front()->gameObject();
+
+    engine::GameObject* flagObject = UiObject("FlagButton", fight);
+    auto* flag = flagObject->AddComponent<FlagAbilityButton>();
+    flag->cooldownFill = UiObject("Cooldown", flagObject)->AddComponent<engine::Image>();
+    flag->heroImage = UiObject("Icon", flagObject)->AddComponent<engine::Image>();
+    flag->additionalInfo = MakeText("Count", flagObject, "0");
+    flag->warriorAvatar = UiObject("Warrior", flagObject)->AddComponent<engine::Image>();
+    flag->warriorSprite = "Icon_Reinforcement";
+    flag->vipWarriorSprite = "Icon_Reinforcement_VIP";
+    flagObject->AddComponent<engine::Button>()->onClick.Add([flag = engine::Ref<FlagAbilityButton>(flag)] {
+        if (flag) flag->UseAbility();
+    });
+
+    engine::GameObject* heroObject = UiObject("HeroButton", fight);
+    auto* hero = heroObject->AddComponent<HeroAbilityButton>();
+    hero->cooldownFill = UiObject("Cooldown", heroObject)->AddComponent<engine::Image>();
+    hero->heroImage = UiObject("Portrait", heroObject)->AddComponent<engine::Image>();
+    hero->healthBar = UiObject("Health", UiObject("HealthFrame", heroObject))->AddComponent<engine::Image>();
+    hero->effect = UiObject("Ready", heroObject);
+    heroObject->AddComponent<engine::Button>()->onClick.Add([hero = engine::Ref<HeroAbilityButton>(hero)] {
+        if (hero) hero->UseAbility();
+    });
+
+    engine::GameObject* barsObject = UiObject("HeroBars", screens.root);
+    barsObject->SetActive(false);
+    auto* bars = barsObject->AddComponent<HeroesHealthBarManager>();
+    bars->healthBarTemplate = HealthBar("HeroBarGreen");
+    bars->healthBarRedTemplate = HealthBar("HeroBarRed");
+    barsObject->SetActive(true);
+}
+
 }  // namespace
 
 void BuildMainHud(MainScreens& screens, const Battlefield& battlefield) {
@@ -99,6 +149,7 @@ void BuildMainHud(MainScreens& screens, const Battlefield& battlefield) {
         if (scroll->gameObject().name() == "Scroll") scroll->gameObject().AddComponent<ScrollViewRoll>();
 
     BuildShaderGlobals();
+    BuildBattleButtons(screens);
 }
 
 }  // namespace Tovarin::Scenes

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "battle/flow/war_manager.h"
+#include "battle/hud/ability_button.h"
+#include "battle/hud/hero_ability_button.h"
+#include "battle/hud/hero_health_bars.h"
 #include "engine/core/transform.h"
 #include "engine/input/screen.h"
 #include "engine/render/shader.h"
@@ -138,6 +141,23 @@ TEST(MainHudTest, TheKitRunsInTheScene) {
     ASSERT_NE(scaler, nullptr);
     EXPECT_NEAR(scaler->inches, 2631.8245f / CanvasDPIScaler::kFallbackDpi, 1e-3f);
     EXPECT_GT(scaler->canvasScaler->referenceResolution().x, 0.0f);
+}
+
+// The battle buttons sit on the fight page and stay hidden while the team unit carries no ability of
+// theirs; the hero bars' manager waits for the war.
+TEST(MainHudTest, TheBattleButtonsAndHeroBarsAreInTheScene) {
+    MainGame game;
+    UIStateController::State* fight = UIStateController::Instance()->FindState("FightPage");
+    ASSERT_NE(fight, nullptr);
+    engine::GameObject* page = &fight->uiPanels.front()->gameObject();
+    const auto flags = page->GetComponentsInChildren<FlagAbilityButton>(true);
+    const auto heroes = page->GetComponentsInChildren<HeroAbilityButton>(true);
+    ASSERT_EQ(flags.size(), 1u);
+    ASSERT_EQ(heroes.size(), 1u);
+    EXPECT_EQ(flags.front()->ability(), nullptr);
+    auto* bars = engine::FindObjectOfType<HeroesHealthBarManager>();
+    ASSERT_NE(bars, nullptr);
+    EXPECT_TRUE(bars->bars.empty());
 }
 
 }  // namespace

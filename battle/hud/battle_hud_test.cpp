@@ -6,6 +6,7 @@
 #include "battle/flow/war_test_fixture.h"
 #include "battle/hud/ability_button.h"
 #include "battle/hud/hero_health_bars.h"
+#include "battle/hud/i_hero_reload.h"
 #include "battle/hud/register_battle_hud_types.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
@@ -37,9 +38,28 @@ class FakeAbility : public engine::Behaviour, public ITeamAbilityView {
     int uses = 0;
 };
 
+// A hero's ultimate whose reload the test sets.
+class ReloadingHero : public UnitFramework::Ability<Character>,
+                      public virtual IHeroAbility,
+                      public IHeroReload {
+  public:
+    float NormalizedCooldown() const override { return reload; }
+    float reload = 1;
+};
+
 class BattleHudTest : public WarFixture {
   protected:
-    BattleHudTest() { RegisterBattleHudTypes(); }
+    BattleHudTest() {
+        RegisterBattleHudTypes();
+        UnitFramework::RegisterAbilityType<ReloadingHero>();
+    }
+
+    engine::Template ReloadingHeroSoldier() {
+        SoldierBuilder soldier("Hero");
+        soldier.Speed(3).Health(100, 0, deathType).Model({idle, victory, run, death, strike}).Move(runType);
+        soldier.Child<ReloadingHero>("Ultimate");
+        return soldier.Build();
+    }
 
     static engine::GameObject* Ui(const std::string& name, engine::GameObject* parent = nullptr) {
         engine::GameObject* object = engine::GameObject::Create(name, parent);
