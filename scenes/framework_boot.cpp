@@ -19,6 +19,7 @@
 #include "meta/collection/register_meta_collection_types.h"
 #include "meta/editor/register_meta_editor_types.h"
 #include "meta/heroes/register_meta_heroes_types.h"
+#include "meta/hud/register_meta_hud_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -52,6 +53,7 @@ void RegisterAllTypes() {
     RegisterMetaEditorTypes();
     RegisterMetaCollectionTypes();
     RegisterMetaHeroesTypes();
+    RegisterMetaHudTypes();
 }
 
 void BootFramework() {

@@ -45,12 +45,14 @@
 #include "meta/editor/register_meta_editor_types.h"
 #include "meta/editor/squad_info_ui.h"
 #include "meta/heroes/hero_points_content.h"
+#include "meta/hud/canvas_manager.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_heroes.h"
+#include "scenes/main_hud.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
@@ -153,20 +155,16 @@ void BuildMain() {
     // The screens stay inactive until the rest of the scene stands.
     MainScreens screens = BuildMainScreens(content->mainScreen, army.FindSide("Player"));
     BuildSettingsPage(screens);
-    engine::Ref<engine::Text> softCoins = screens.softCoinText;
-    engine::Ref<engine::Text> hardCoins = screens.hardCoinText;
+    engine::Ref<CanvasManager> canvas = screens.canvasManager;
 
     BattlefieldOptions options;
     options.withArmyManager = true;
-    options.addPlayerAbilities = [softCoins, hardCoins, content, &screens](engine::GameObject& team) {
+    options.addPlayerAbilities = [canvas, content, &screens](engine::GameObject& team) {
         BuildPlayerTeam(team, content->team, screens);
         engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
         // The top bar follows the wallet; the campaign strip is drawn once the wallet knows the level.
         auto* bag = engine::GameObject::Create("Bag", &team)->AddComponent<BagAbility>();
-        bag->coinCounters = [softCoins, hardCoins](CurrencyType type, const std::string& text) {
-            engine::Text* counter = (type == CurrencyType::Hard ? hardCoins : softCoins).get();
-            if (counter) counter->set_text(text);
-        };
+        if (CanvasManager* frame = canvas.get()) bag->coinCounters = frame->CoinCounters();
         LevelsManager::InstallWalletHooks(*bag);
     };
     Battlefield battlefield = BuildBattlefield(army, content->animations, options);
@@ -269,6 +267,7 @@ void BuildMain() {
     // The scenery the styles name, and the collection screen with the style buttons.
     BuildStyleScenery(content->styles);
     BuildCollectionScreens(screens, content->styles);
+    BuildMainHud(screens, battlefield);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildPointerInput(screens);

@@ -25,7 +25,7 @@
 #include "meta/campaign/stage_info.h"
 #include "meta/cards/cards_manager.h"
 #include "meta/editor/inventory_panel.h"
-#include "scenes/main_canvas_pages.h"
+#include "meta/hud/canvas_manager.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_panel_button.h"
 #include "shell/ui/ui_state_controller.h"
@@ -42,13 +42,13 @@ UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
 }
 
 // Every mode returns to the home page until the arena and missions have pages of their own.
-EndBattleButton* AddEndBattleButton(engine::Button& button, MainCanvasPages& pages) {
+EndBattleButton* AddEndBattleButton(engine::Button& button, CanvasManager& canvas) {
     auto* endBattle = button.gameObject().AddComponent<EndBattleButton>();
     endBattle->levelsTrigger = "HomePage";
     endBattle->arenaTrigger = "HomePage";
     endBattle->missionTrigger = "HomePage";
-    endBattle->selectPage = [pages = engine::Ref<MainCanvasPages>(&pages)](int page) {
-        if (MainCanvasPages* target = pages.get()) target->SelectPage(page);
+    endBattle->selectPage = [canvas = engine::Ref<CanvasManager>(&canvas)](int page) {
+        if (CanvasManager* target = canvas.get()) target->SelectPage(page);
     };
     return endBattle;
 }
@@ -135,12 +135,14 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     screens.root->SetActive(false);
     screens.canvas = screens.root->AddComponent<engine::Canvas>();
     engine::RectTransform::Ensure(*screens.root)->set_sizeDelta(engine::Vector2(1080, 1920));
-    screens.pages = screens.root->AddComponent<MainCanvasPages>();
+    screens.canvasManager = screens.root->AddComponent<CanvasManager>();
 
     // The top bar is on every page.
     engine::GameObject* topBar = UiObject("TopBar", screens.root);
     screens.softCoinText = MakeText("SoftCoins", topBar, "0");
     screens.hardCoinText = MakeText("HardCoins", topBar, "0");
+    screens.canvasManager->softCoinText = screens.softCoinText;
+    screens.canvasManager->hardCoinText = screens.hardCoinText;
 
     UIPanel* home = MakePage("HomePage", screens.root);
     UIPanel* setup = MakePage("BattleSettingsPage", screens.root);
@@ -220,14 +222,14 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     page->doubleCoinsIcon = UiObject("DoubleCoins", resultObject);
     page->doubleCoinsLeftText = MakeText("DoubleCoinsLeft", page->doubleCoinsIcon.get());
     engine::Button* continueButton = MakeButton(MainScreens::kContinueButton, resultObject, "Continue");
-    EndBattleButton* endBattle = AddEndBattleButton(*continueButton, *screens.pages);
+    EndBattleButton* endBattle = AddEndBattleButton(*continueButton, *screens.canvasManager);
     MakePanelButton(*continueButton, "", [endBattle = engine::Ref<EndBattleButton>(endBattle)] {
         if (EndBattleButton* target = endBattle.get()) target->OnEndBattleClick();
     });
     page->endBattleButton = endBattle;
     // Its click is the rewarded-ad payment, which the shop brings.
     engine::Button* tripleButton = MakeButton(MainScreens::kTripleRewardButton, resultObject, "x3");
-    EndBattleButton* triple = AddEndBattleButton(*tripleButton, *screens.pages);
+    EndBattleButton* triple = AddEndBattleButton(*tripleButton, *screens.canvasManager);
     MakePanelButton(*tripleButton, "");
     tripleButton->gameObject().SetActive(false);
     page->rewardButton = triple;

@@ -18,6 +18,7 @@ class Transform;
 }  // namespace engine
 
 namespace Tovarin {
+class CanvasManager;
 class InventoryPanel;
 class ResultPage;
 class StageInfo;
@@ -27,8 +28,6 @@ class UIStateController;
 }  // namespace Tovarin
 
 namespace Tovarin::Scenes {
-
-class MainCanvasPages;
 
 // The screens of the battle road on the main canvas: the global screen controller with the main graph
 // and one panel per page (home with the stage strip, battle setup, fight, pause, result) with their
@@ -53,8 +52,8 @@ struct MainScreens {
     engine::Canvas* canvas = nullptr;
     UIStateController* controller = nullptr;
     engine::Animator* graph = nullptr;
-    // Which page of the main canvas is selected.
-    MainCanvasPages* pages = nullptr;
+    // The main canvas's frame: the bottom bar with the selected page, the coin counters, the army counts.
+    CanvasManager* canvasManager = nullptr;
     // The start page, where the ways to the other pages begin.
     UIPanel* homePage = nullptr;
     ResultPage* resultPage = nullptr;

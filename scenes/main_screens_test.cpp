@@ -18,8 +18,8 @@
 #include "engine/ui/image.h"
 #include "meta/battlefield/end_battle_button.h"
 #include "meta/battlefield/result_page.h"
+#include "meta/hud/canvas_manager.h"
 #include "meta/wallet/bag_ability.h"
-#include "scenes/main_canvas_pages.h"
 #include "scenes/testing/main_game.h"
 #include "shell/audio/audio_manager.h"
 #include "shell/audio/settings_manager.h"
@@ -206,12 +206,13 @@ TEST(MainScreensTest, ThePausePageStopsTheGameUntilResumed) {
 }
 
 // A whole campaign battle through the pages; the result page's continue button selects the campaign's
-// page and the screens go to the page that shows it.
+// page of the bottom bar and the screens go to the home page that shows it.
 TEST(MainScreensTest, TheContinueButtonGoesWhereItsPageSelectionSays) {
     MainGame game;
-    auto* pages = UIStateController::Instance()->gameObject().GetComponent<MainCanvasPages>();
-    ASSERT_NE(pages, nullptr);
-    pages->selectedPage = -1;
+    CanvasManager* canvas = CanvasManager::Instance();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas, UIStateController::Instance()->gameObject().GetComponent<CanvasManager>());
+    canvas->previousPage = -1;
     Press(game, "HomePage", MainScreens::kPlayButton);
     Press(game, "BattleSettingsPage", MainScreens::kFightButton);
     WaitFor(game, "FightPage");
@@ -221,14 +222,13 @@ TEST(MainScreensTest, TheContinueButtonGoesWhereItsPageSelectionSays) {
          ++frame)
         game.Step();
     ASSERT_EQ(CurrentPage(), "ResultPage") << "the battle did not end";
-    EXPECT_EQ(pages->selectedPage, -1);
+    EXPECT_EQ(canvas->previousPage, -1);
 
     Press(game, "ResultPage", MainScreens::kContinueButton);
-    EXPECT_EQ(pages->selectedPage, MainCanvasPages::kLevelsPage);
-    const char* screen = MainCanvasPages::ScreenOf(pages->selectedPage);
-    ASSERT_NE(screen, nullptr);
-    WaitFor(game, screen);
-    EXPECT_EQ(CurrentPage(), screen);
+    EXPECT_EQ(canvas->previousPage, CanvasManager::kLevelsPage);
+    WaitFor(game, "HomePage");
+    EXPECT_EQ(CurrentPage(), "HomePage");
+    EXPECT_EQ(canvas->previousPage, CanvasManager::kLevelsPage);
 }
 
 }  // namespace

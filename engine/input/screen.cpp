@@ -34,6 +34,10 @@ float Screen::dpi() {
     return dpi > 0.0f ? dpi : fallbackDpi;
 }
 
+float Screen::reportedDpi() {
+    return Read().dpi;
+}
+
 void Screen::SetResolution(int width, int height) {
     Display* d = PerPlayer<Display>();
     if (!d) return;

@@ -16,6 +16,8 @@ class Screen {
     static int height();
     // Dots per inch; never 0 or negative (the fallback stands in).
     static float dpi();
+    // What the display itself reports: 0 when it gives no density.
+    static float reportedDpi();
 
     // Sizes below 1 are raised to 1. Canvases and scalers follow at once.
     static void SetResolution(int width, int height);

@@ -16,11 +16,12 @@ namespace {
 
 class ScreenGraphLoaderTest : public Testing::ScreenFixture {
   protected:
-    // The shipped graph also carries the battle layer's game-state behaviours; their own tests check
-    // them, so here they are stand-ins that accept their fields.
+    // The shipped graph also carries the game-state behaviours of the battle layer and the page
+    // selector of the main screen's frame; their own tests check them, so here they are stand-ins that
+    // accept their fields.
     ScreenGraphLoaderTest() {
         auto& registry = engine::StateBehaviourRegistry::Instance();
-        for (const char* type : {"GameStateUI", "ArmyControlLocker"})
+        for (const char* type : {"GameStateUI", "ArmyControlLocker", "CanvasPageSelector"})
             if (!registry.Contains(type))
                 registry.Register(type, [](const nlohmann::json&) {
                     return std::make_unique<engine::StateMachineBehaviour>();

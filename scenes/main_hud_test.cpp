@@ -1,0 +1,164 @@
+#include "scenes/main_hud.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/flow/war_manager.h"
+#include "battle/hud/ability_button.h"
+#include "battle/hud/hero_ability_button.h"
+#include "battle/hud/hero_health_bars.h"
+#include "engine/core/transform.h"
+#include "engine/input/screen.h"
+#include "engine/render/shader.h"
+#include "engine/time/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/text.h"
+#include "frameworks/lifetime/lifetime_pool.h"
+#include "meta/battlefield/end_battle_button.h"
+#include "meta/hud/canvas_manager.h"
+#include "meta/wallet/bag_ability.h"
+#include "scenes/main_screens.h"
+#include "scenes/testing/main_game.h"
+#include "shell/canvas/canvas_dpi_scaler.h"
+#include "shell/canvas/screen_widgets.h"
+#include "shell/ui/ui_state_controller.h"
+
+namespace Tovarin::Scenes {
+namespace {
+
+using Game = MainGame;
+
+std::string CurrentPage() {
+    UIStateController* screens = UIStateController::Instance();
+    UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
+    return state ? state->name : "";
+}
+
+void WaitFor(MainGame& game, const std::string& page, int maxFrames = 300) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        UIStateController* screens = UIStateController::Instance();
+        if (CurrentPage() == page && screens && screens->delay <= 0) return;
+        game.Step();
+    }
+    FAIL() << "the page " << page << " was not reached; the screens show " << CurrentPage();
+}
+
+engine::Button* PageButton(const char* page, const char* button) {
+    UIStateController* screens = UIStateController::Instance();
+    return screens ? FindPageButton(*screens, page, button) : nullptr;
+}
+
+float TabScale(const CanvasManager& canvas, int page) {
+    return canvas.mainButtons[page]->transform().localScale().x;
+}
+
+TEST(MainHudTest, TheContinueButtonSelectsItsModesPageOnTheBottomBar) {
+    MainGame game;
+    CanvasManager* canvas = CanvasManager::Instance();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(canvas->mainButtons.size(), 5u);
+    ASSERT_TRUE(canvas->mainButtonsSlider);
+    EXPECT_EQ(canvas->previousPage, CanvasManager::kLevelsPage);
+
+    // Another page is selected; then a campaign battle is set up and left through the continue button.
+    canvas->SelectPage(CanvasManager::kArenaPage);
+    game.Step(10);
+    EXPECT_NEAR(TabScale(*canvas, CanvasManager::kArenaPage), CanvasManager::kSelectedButtonScale, 1e-5f);
+    WaitFor(game, "HomePage");
+    PageButton("HomePage", MainScreens::kPlayButton)->Click();
+    WaitFor(game, "BattleSettingsPage");
+    EndBattleButton* button = Game::ContinueButton();
+    ASSERT_NE(button, nullptr);
+    button->OnEndBattleClick();
+    EXPECT_EQ(canvas->previousPage, CanvasManager::kLevelsPage);
+    WaitFor(game, "HomePage");
+    game.Step(10);
+    EXPECT_NEAR(TabScale(*canvas, CanvasManager::kLevelsPage), CanvasManager::kSelectedButtonScale, 1e-5f);
+    EXPECT_NEAR(TabScale(*canvas, CanvasManager::kArenaPage), 1.0f, 1e-5f);
+    EXPECT_NEAR(canvas->mainButtonsSlider->value(), CanvasManager::kLevelsPage + 1.0f, 1e-5f);
+}
+
+TEST(MainHudTest, TheCoinCountersFollowTheWallet) {
+    MainGame game;
+    BagAbility* wallet = Game::Wallet();
+    ASSERT_NE(wallet, nullptr);
+    CanvasManager* canvas = CanvasManager::Instance();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->softCoinText);
+    ASSERT_TRUE(canvas->hardCoinText);
+    EXPECT_EQ(canvas->softCoinText->text(), wallet->SoftCoin.PostfixString());
+    EXPECT_EQ(canvas->hardCoinText->text(), wallet->HardCoin.PostfixString());
+
+    ASSERT_TRUE(wallet->SoftCoin.Spend(300));
+    wallet->HardCoin + 5;
+    game.Step();
+    EXPECT_EQ(canvas->softCoinText->text(), wallet->SoftCoin.PostfixString());
+    EXPECT_EQ(canvas->hardCoinText->text(), wallet->HardCoin.PostfixString());
+}
+
+// On the setup page the fight button follows the player's field: emptied, it cannot be pressed.
+TEST(MainHudTest, TheFightButtonAndTheArmyCountsFollowTheLiveArmies) {
+    MainGame game;
+    WaitFor(game, "HomePage");
+    PageButton("HomePage", MainScreens::kPlayButton)->Click();
+    WaitFor(game, "BattleSettingsPage");
+    CanvasManager* canvas = CanvasManager::Instance();
+    WarManager* war = WarManager::Instance();
+    ASSERT_NE(war, nullptr);
+    engine::Button* fight = PageButton("BattleSettingsPage", MainScreens::kFightButton);
+    ASSERT_EQ(canvas->startBattleButton.get(), fight);
+    game.Step();
+    ASSERT_GT(war->playerCharacters.Count(), 0);
+    EXPECT_TRUE(fight->interactable());
+    EXPECT_EQ(canvas->player.armyCount->text(), std::to_string(war->playerCharacters.Count()));
+    EXPECT_EQ(canvas->enemy.armyCount->text(), std::to_string(war->botCharacters.Count()));
+
+    while (war->playerCharacters.Count() > 0)
+        LifetimeManagement::LifetimePool::RestoreInstance(&war->playerCharacters[0]->gameObject());
+    game.Step();
+    EXPECT_EQ(canvas->player.armyCount->text(), "0");
+    EXPECT_FALSE(fight->interactable());
+}
+
+TEST(MainHudTest, TheKitRunsInTheScene) {
+    MainGame game;
+    game.Step(3);
+    EXPECT_NEAR(engine::Shader::GetGlobalFloat(ShadersManager::kTimeName),
+                static_cast<float>(engine::Time::time()), 1e-4f);
+    auto* shadows = engine::FindObjectOfType<ShadowManager>();
+    ASSERT_NE(shadows, nullptr);
+    ASSERT_NE(shadows->renderTexture, nullptr);
+    EXPECT_EQ(shadows->projectorMaterial->GetTexture(ShadowManager::kShadowTextureName),
+              shadows->renderTexture);
+
+    // A tall screen without a density still gets a finite scale.
+    engine::Screen::SetResolution(1080, 2400);
+    engine::Screen::set_dpi(0);
+    game.Step();
+    auto* scaler = engine::FindObjectOfType<CanvasDPIScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_NEAR(scaler->inches, 2631.8245f / CanvasDPIScaler::kFallbackDpi, 1e-3f);
+    EXPECT_GT(scaler->canvasScaler->referenceResolution().x, 0.0f);
+}
+
+// The battle buttons sit on the fight page and stay hidden while the team unit carries no ability of
+// theirs; the hero bars' manager waits for the war.
+TEST(MainHudTest, TheBattleButtonsAndHeroBarsAreInTheScene) {
+    MainGame game;
+    UIStateController::State* fight = UIStateController::Instance()->FindState("FightPage");
+    ASSERT_NE(fight, nullptr);
+    engine::GameObject* page = &fight->uiPanels.front()->gameObject();
+    const auto flags = page->GetComponentsInChildren<FlagAbilityButton>(true);
+    const auto heroes = page->GetComponentsInChildren<HeroAbilityButton>(true);
+    ASSERT_EQ(flags.size(), 1u);
+    ASSERT_EQ(heroes.size(), 1u);
+    EXPECT_EQ(flags.front()->ability(), nullptr);
+    auto* bars = engine::FindObjectOfType<HeroesHealthBarManager>();
+    ASSERT_NE(bars, nullptr);
+    EXPECT_TRUE(bars->bars.empty());
+}
+
+}  // namespace
+}  // namespace Tovarin::Scenes
