@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "battle/army/team_character.h"
 #include "battle/hud/ability_button.h"
 #include "battle/hud/hero_ability_button.h"
 #include "battle/hud/hero_health_bars.h"
+#include "battle/team/flag_ability.h"
+#include "battle/team/hero_use_ability.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
@@ -87,13 +90,14 @@ engine::Template HealthBar(const char* name) {
 
 // The fight page's buttons of the team abilities and the bars over the heroes. The abilities join the
 // buttons when the team unit carries them.
-void BuildBattleButtons(MainScreens& screens) {
+void BuildBattleButtons(MainScreens& screens, TeamCharacter* team) {
     UIStateController::State* fightState = screens.controller->FindState("FightPage");
     if (!fightState || fightState->uiPanels.empty()) return;
     engine::GameObject* fight = &fightState->uiPanels.front()->gameObject();
 
     engine::GameObject* flagObject = UiObject("FlagButton", fight);
     auto* flag = flagObject->AddComponent<FlagAbilityButton>();
+    if (FlagAbility* ability = team ? team->GetAbility<FlagAbility>() : nullptr) flag->SetAbility(ability);
     flag->cooldownFill = UiObject("Cooldown", flagObject)->AddComponent<engine::Image>();
     flag->heroImage = UiObject("Icon", flagObject)->AddComponent<engine::Image>();
     flag->additionalInfo = MakeText("Count", flagObject, "0");
@@ -106,6 +110,8 @@ void BuildBattleButtons(MainScreens& screens) {
 
     engine::GameObject* heroObject = UiObject("HeroButton", fight);
     auto* hero = heroObject->AddComponent<HeroAbilityButton>();
+    if (HeroUseAbility* ability = team ? team->GetAbility<HeroUseAbility>() : nullptr)
+        hero->SetAbility(ability);
     hero->cooldownFill = UiObject("Cooldown", heroObject)->AddComponent<engine::Image>();
     hero->heroImage = UiObject("Portrait", heroObject)->AddComponent<engine::Image>();
     hero->healthBar = UiObject("Health", UiObject("HealthFrame", heroObject))->AddComponent<engine::Image>();
@@ -149,7 +155,7 @@ void BuildMainHud(MainScreens& screens, const Battlefield& battlefield) {
         if (scroll->gameObject().name() == "Scroll") scroll->gameObject().AddComponent<ScrollViewRoll>();
 
     BuildShaderGlobals();
-    BuildBattleButtons(screens);
+    BuildBattleButtons(screens, battlefield.player);
 }
 
 }  // namespace Tovarin::Scenes

@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "battle/army/team_character.h"
 #include "battle/flow/war_manager.h"
 #include "battle/hud/ability_button.h"
 #include "battle/hud/hero_ability_button.h"
 #include "battle/hud/hero_health_bars.h"
+#include "battle/team/flag_ability.h"
+#include "battle/team/hero_use_ability.h"
 #include "engine/core/transform.h"
 #include "engine/input/screen.h"
 #include "engine/render/shader.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/text.h"
 #include "frameworks/lifetime/lifetime_pool.h"
+#include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/end_battle_button.h"
 #include "meta/hud/canvas_manager.h"
 #include "meta/wallet/bag_ability.h"
@@ -143,8 +147,8 @@ TEST(MainHudTest, TheKitRunsInTheScene) {
     EXPECT_GT(scaler->canvasScaler->referenceResolution().x, 0.0f);
 }
 
-// The battle buttons sit on the fight page and stay hidden while the team unit carries no ability of
-// theirs; the hero bars' manager waits for the war.
+// The battle buttons sit on the fight page and show the player's team abilities, hidden until those are
+// active; in a war the flag's button shows with its reload. The hero bars' manager waits for the war.
 TEST(MainHudTest, TheBattleButtonsAndHeroBarsAreInTheScene) {
     MainGame game;
     UIStateController::State* fight = UIStateController::Instance()->FindState("FightPage");
@@ -154,7 +158,25 @@ TEST(MainHudTest, TheBattleButtonsAndHeroBarsAreInTheScene) {
     const auto heroes = page->GetComponentsInChildren<HeroAbilityButton>(true);
     ASSERT_EQ(flags.size(), 1u);
     ASSERT_EQ(heroes.size(), 1u);
-    EXPECT_EQ(flags.front()->ability(), nullptr);
+    // The buttons show the player's team abilities: the rally flag and the hero relay.
+    TeamCharacter* team = BattleManager::Instance()->player.get();
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(flags.front()->ability(), static_cast<ITeamAbilityView*>(team->GetAbility<FlagAbility>()));
+    EXPECT_EQ(heroes.front()->ability(), static_cast<ITeamAbilityView*>(team->GetAbility<HeroUseAbility>()));
+    EXPECT_FALSE(flags.front()->gameObject().activeSelf()) << "hidden until the flag is active";
+
+    // In a war the flag's button shows, with the flag's reload.
+    WaitFor(game, "HomePage");
+    PageButton("HomePage", MainScreens::kPlayButton)->Click();
+    WaitFor(game, "BattleSettingsPage");
+    PageButton("BattleSettingsPage", MainScreens::kFightButton)->Click();
+    WarManager* war = WarManager::Instance();
+    for (int frame = 0; frame < 300 && !war->IsWarRunning(); ++frame) game.Step();
+    ASSERT_TRUE(war->IsWarRunning());
+    game.Step();
+    EXPECT_TRUE(flags.front()->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(flags.front()->cooldownFill->fillAmount(),
+                    team->GetAbility<FlagAbility>()->NormalizedCooldown());
     auto* bars = engine::FindObjectOfType<HeroesHealthBarManager>();
     ASSERT_NE(bars, nullptr);
     EXPECT_TRUE(bars->bars.empty());

@@ -5,6 +5,7 @@
 #include "battle/animation/animator_ability.h"
 #include "battle/animation/character_animation_type.h"
 #include "battle/flow/i_hero_ability.h"
+#include "battle/hud/i_hero_reload.h"
 #include "battle/team/i_hero_ultimate.h"
 #include "battle/world/character.h"
 #include "battle/world/characters_group.h"
@@ -25,6 +26,7 @@ class WarManager;
 class HeroAbility : public UnitFramework::Ability<Character>,
                     public virtual IHeroAbility,
                     public virtual IHeroUltimate,
+                    public IHeroReload,
                     public virtual IEngineObject {
   public:
     static constexpr float kAnimationPriority = 8;
@@ -41,7 +43,7 @@ class HeroAbility : public UnitFramework::Ability<Character>,
     std::shared_ptr<const CharacterAnimationType> ultaAnimation;
 
     // 1 just after a cast, 0 when ready.
-    float NormalizedCooldown() const;
+    float NormalizedCooldown() const override;
     float Cooldown() const override { return cooldown; }
     double CooldownEnd() const override { return cooldownEnd; }
     float AnimationDuration() const { return animationDuration; }

@@ -17,8 +17,8 @@ void AbilityButton::InitializeUI() {
     if (isInitialized) return;
     isInitialized = true;
     if (ITeamAbilityView* view = ability()) {
-        view->Activated.Add<&AbilityButton::OnActivated>(this);
-        view->Deactivated.Add<&AbilityButton::OnDeactivated>(this);
+        view->ViewActivated.Add<&AbilityButton::OnActivated>(this);
+        view->ViewDeactivated.Add<&AbilityButton::OnDeactivated>(this);
         subscribed_ = view;
     }
     ApplyState();
@@ -55,8 +55,8 @@ void AbilityButton::OnDisable() {
 void AbilityButton::OnDestroy() {
     TimeManagement::DisableUpdates(this);
     if (ITeamAbilityView* view = subscribed_ && ability() == subscribed_ ? subscribed_ : nullptr) {
-        view->Activated.Remove<&AbilityButton::OnActivated>(this);
-        view->Deactivated.Remove<&AbilityButton::OnDeactivated>(this);
+        view->ViewActivated.Remove<&AbilityButton::OnActivated>(this);
+        view->ViewDeactivated.Remove<&AbilityButton::OnDeactivated>(this);
     }
     subscribed_ = nullptr;
 }

@@ -29,7 +29,7 @@ class FakeAbility : public engine::Behaviour, public ITeamAbilityView {
 
     void SetActive(bool value) {
         active = value;
-        (value ? Activated : Deactivated).Invoke(this);
+        (value ? ViewActivated : ViewDeactivated).Invoke(this);
     }
 
     bool active = false;

@@ -19,8 +19,8 @@ class ITeamAbilityView {
     virtual std::string AdditionalInfo() const = 0;
     virtual void UseAbility() = 0;
 
-    engine::Event<ITeamAbilityView*> Activated;
-    engine::Event<ITeamAbilityView*> Deactivated;
+    engine::Event<ITeamAbilityView*> ViewActivated;
+    engine::Event<ITeamAbilityView*> ViewDeactivated;
 };
 
 }  // namespace Tovarin

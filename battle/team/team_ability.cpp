@@ -8,6 +8,12 @@
 
 namespace Tovarin {
 
+TeamAbility::TeamAbility() {
+    // The battle buttons show and hide with the ability.
+    Activated().Add([this](UnitFramework::IAbilityBase*) { ViewActivated.Invoke(this); });
+    Deactivated().Add([this](UnitFramework::IAbilityBase*) { ViewDeactivated.Invoke(this); });
+}
+
 float TeamAbility::NormalizedCooldown() const {
     // A zero reload is always ready (and must not divide by zero).
     if (!(reloadTime > 0)) return currentReloadTime > 0 ? 1.0f : 0.0f;

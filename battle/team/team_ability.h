@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/army/team_character.h"
+#include "battle/hud/i_team_ability_view.h"
 #include "frameworks/units/ability.h"
 #include "frameworks/units/i_passive_ability.h"
 
@@ -12,8 +13,11 @@ namespace Tovarin {
 // count down in unscaled seconds and only while a battle is shown, so a pause holds them and the speed-up
 // does not hasten them. A team unit with one must also carry an AutoAbility.
 class TeamAbility : public UnitFramework::Ability<TeamCharacter>,
-                    public virtual UnitFramework::IPassiveAbility {
+                    public virtual UnitFramework::IPassiveAbility,
+                    public ITeamAbilityView {
   public:
+    TeamAbility();
+
     // ---- editor values ----
     float reloadTime = 0;
 
@@ -22,9 +26,11 @@ class TeamAbility : public UnitFramework::Ability<TeamCharacter>,
     std::string additionalInfo;
 
     // 1 right after use, 0 when ready.
-    virtual float NormalizedCooldown() const;
+    float NormalizedCooldown() const override;
     void PassiveAct() override;
-    virtual void UseAbility() {}
+    void UseAbility() override {}
+    bool IsAbilityActive() const override { return IsActive(); }
+    std::string AdditionalInfo() const override { return additionalInfo; }
 
     // The auto-cast switch of the same team unit.
     bool IsAutoUse() const;
