@@ -34,26 +34,6 @@ namespace {
 
 using Game = MainGame;
 
-std::string CurrentPage() {
-    UIStateController* screens = UIStateController::Instance();
-    UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
-    return state ? state->name : "";
-}
-
-void WaitFor(MainGame& game, const std::string& page, int maxFrames = 300) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        UIStateController* screens = UIStateController::Instance();
-        if (CurrentPage() == page && screens && screens->delay <= 0) return;
-        game.Step();
-    }
-    FAIL() << "the page " << page << " was not reached; the screens show " << CurrentPage();
-}
-
-engine::Button* PageButton(const char* page, const char* button) {
-    UIStateController* screens = UIStateController::Instance();
-    return screens ? FindPageButton(*screens, page, button) : nullptr;
-}
-
 float TabScale(const CanvasManager& canvas, int page) {
     return canvas.mainButtons[page]->transform().localScale().x;
 }

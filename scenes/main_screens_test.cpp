@@ -30,27 +30,6 @@
 namespace Tovarin::Scenes {
 namespace {
 
-std::string CurrentPage() {
-    UIStateController* screens = UIStateController::Instance();
-    UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
-    return state ? state->name : "";
-}
-
-// Steps until `page` is shown and the screens take requests again.
-void WaitFor(MainGame& game, const std::string& page, int maxFrames = 300) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        UIStateController* screens = UIStateController::Instance();
-        if (CurrentPage() == page && screens && screens->delay <= 0) return;
-        game.Step();
-    }
-    FAIL() << "the page " << page << " was not reached; the screens show " << CurrentPage();
-}
-
-engine::Button* PageButton(const char* page, const char* button) {
-    UIStateController* screens = UIStateController::Instance();
-    return screens ? FindPageButton(*screens, page, button) : nullptr;
-}
-
 // Waits for the page, then clicks its button as a player would.
 void Press(MainGame& game, const char* page, const char* button) {
     WaitFor(game, page);

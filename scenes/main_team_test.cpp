@@ -27,21 +27,6 @@
 namespace Tovarin::Scenes {
 namespace {
 
-std::string CurrentPage() {
-    UIStateController* screens = UIStateController::Instance();
-    UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
-    return state ? state->name : "";
-}
-
-void WaitFor(MainGame& game, const std::string& page) {
-    for (int frame = 0; frame < 300; ++frame) {
-        UIStateController* screens = UIStateController::Instance();
-        if (CurrentPage() == page && screens && screens->delay <= 0) return;
-        game.Step();
-    }
-    FAIL() << "the page " << page << " was not reached; the screens show " << CurrentPage();
-}
-
 void Press(MainGame& game, const char* page, const char* button) {
     WaitFor(game, page);
     engine::Button* target = FindPageButton(*UIStateController::Instance(), page, button);

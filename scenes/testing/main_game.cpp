@@ -1,5 +1,7 @@
 #include "scenes/testing/main_game.h"
 
+#include <gtest/gtest.h>
+
 #include "battle/army/team_character.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -9,6 +11,8 @@
 #include "meta/wallet/bag_ability.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
+#include "scenes/main_screens.h"
+#include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin::Scenes {
 
@@ -41,6 +45,26 @@ BagAbility* MainGame::Wallet() {
 EndBattleButton* MainGame::ContinueButton() {
     ResultPage* page = engine::FindObjectOfType<ResultPage>(true);
     return page ? page->endBattleButton.get() : nullptr;
+}
+
+std::string CurrentPage() {
+    UIStateController* screens = UIStateController::Instance();
+    UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
+    return state ? state->name : "";
+}
+
+void WaitFor(MainGame& game, const std::string& page, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        UIStateController* screens = UIStateController::Instance();
+        if (CurrentPage() == page && screens && screens->delay <= 0) return;
+        game.Step();
+    }
+    FAIL() << "the page " << page << " was not reached; the screens show " << CurrentPage();
+}
+
+engine::Button* PageButton(const char* page, const char* button) {
+    UIStateController* screens = UIStateController::Instance();
+    return screens ? FindPageButton(*screens, page, button) : nullptr;
 }
 
 }  // namespace Tovarin::Scenes

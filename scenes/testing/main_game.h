@@ -1,11 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/storage/settings_store.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/time/player.h"
 #include "engine/time/stopwatch.h"
+
+namespace engine {
+class Button;
+}
 
 namespace Tovarin {
 class BagAbility;
@@ -42,5 +47,14 @@ class MainGame {
     engine::SettingsStore::Scope settingsScope;
     std::unique_ptr<engine::Player> player;
 };
+
+// The page the main screens show ("" when none).
+std::string CurrentPage();
+
+// Steps until `page` is shown and the screens take requests again; a test failure when it is not reached.
+void WaitFor(MainGame& game, const std::string& page, int maxFrames = 300);
+
+// The button of that name on a page of the main screens, or null.
+engine::Button* PageButton(const char* page, const char* button);
 
 }  // namespace Tovarin::Scenes
