@@ -19,6 +19,7 @@
 #include "engine/localization/localization.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "scenes/unit_skills.h"
 #include "shell/audio/audio_content.h"
 
 namespace Tovarin {
@@ -210,6 +211,7 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
     unit.attack = std::move(attack);
     unit.deathEffects = DeathEffects(type);
     if (type.ultimate) unit.children.push_back(UltimateChild(type, animations, audio));
+    ApplySkill(type, unit, SkillContext{animations, audio});
     return MakeUnitTemplate(std::move(unit));
 }
 

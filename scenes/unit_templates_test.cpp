@@ -161,5 +161,20 @@ TEST_F(UnitTemplatesTest, EachAttackKindHurtsTheEnemy) {
     }
 }
 
+// A skill kind no builder knows is a content fault naming the army file and field, found when the
+// templates are made.
+TEST(UnitSkillsTest, AnUnknownSkillKindIsAContentError) {
+    AnimationContent animations = AnimationContent::LoadDefault();
+    ArmyContent army = ArmyContent::LoadDefault(animations);
+    ArmyContent::UnitType type = army.troops().at(0);
+    type.skill = ArmyContent::Skill{"Juggler", {{"kind", "Juggler"}}, "troops.json", "troops[0].skill"};
+    try {
+        MakeUnitTemplate(type, animations);
+        ADD_FAILURE() << "made with an unknown skill";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "troops.json: troops[0].skill.kind: unknown skill \"Juggler\"");
+    }
+}
+
 }  // namespace
 }  // namespace Tovarin

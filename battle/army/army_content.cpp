@@ -281,7 +281,7 @@ std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const cha
         r.OnlyKeys(
             entry, field,
             {"name", "index", "rare", "icon", "disabledIcon", "model", "unitStats", "attack", "moveSpeed",
-             "levelModifiers", "squadLevels", "spells", "sounds", "deathEffects", "ultimate"});
+             "levelModifiers", "squadLevels", "spells", "sounds", "deathEffects", "ultimate", "skill"});
         auto member = [&](const char* key) -> const Json& { return r.Field(entry, field, key); };
         auto sub = [&](const char* key) { return field + "." + key; };
 
@@ -311,11 +311,18 @@ std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const cha
             if (info->spells.empty()) r.Fail(sub("spells"), "a hero type needs at least one spell");
             if (entry.contains("ultimate"))
                 type.ultimate = ReadUltimate(r, entry["ultimate"], sub("ultimate"));
+            if (entry.contains("skill")) r.Fail(sub("skill"), "a hero type has no skill");
         } else if (entry.contains("ultimate")) {
             r.Fail(sub("ultimate"), "a troop type has no ultimate");
         } else if (entry.contains("spells")) {
             if (!ReadSpells(r, entry["spells"], sub("spells")).empty())
                 r.Fail(sub("spells"), "a troop type has no spells");
+        }
+        if (!heroes && entry.contains("skill")) {
+            const Json& skill = r.Object(entry["skill"], sub("skill"));
+            type.skill =
+                ArmyContent::Skill{r.Name(r.Field(skill, sub("skill"), "kind"), sub("skill") + ".kind"),
+                                   skill, document.source, sub("skill")};
         }
         type.info = std::move(info);
         types.push_back(std::move(type));

@@ -62,6 +62,15 @@ class ArmyContent {
         float sheepTime = 0;   // Genie
     };
 
+    // A troop type's skill: its kind and its tuning, left as read; the scene's skill builder for the kind
+    // checks the tuning when the templates are made (faults name `source` and `field`).
+    struct Skill {
+        std::string kind;
+        engine::ContentReader::Json tuning;  // the whole "skill" object
+        std::string source;
+        std::string field;  // "troops[4].skill"
+    };
+
     // A type with what its unit template is made from.
     struct UnitType {
         std::shared_ptr<SquadInfo> info;
@@ -71,6 +80,7 @@ class ArmyContent {
         Sounds sounds;
         std::vector<DeathEffect> deathEffects;  // first match wins; empty: the death animation is seen
         std::optional<Ultimate> ultimate;       // heroes only; none: the hero has no ultimate
+        std::optional<Skill> skill;             // troops only; none: a plain attack
         // Where the record was read ("<file>", "troops[2]"), for faults found after the load.
         std::string source;
         std::string field;

@@ -168,6 +168,10 @@ TEST_F(BrokenArmyContentTest, EachFaultNamesTheFileAndTheField) {
          "heroes[4].ultimate.cooldown", "must be above 0"},
         {"troops.json", [](Json& d) { d["troops"][0]["ultimate"] = Json::parse(R"({"kind": "Mars"})"); },
          "troops[0].ultimate", "a troop type has no ultimate"},
+        {"heroes.json", [](Json& d) { d["heroes"][0]["skill"] = Json::parse(R"({"kind": "Cavalry"})"); },
+         "heroes[0].skill", "a hero type has no skill"},
+        {"troops.json", [](Json& d) { d["troops"][0]["skill"] = Json::parse(R"({"power": 2})"); },
+         "troops[0].skill.kind", "missing"},
         {"sides.json", [](Json& d) { d["sides"][1]["color"].erase(3); }, "sides[1].color",
          "must be 4 numbers (red, green, blue, alpha)"},
     };

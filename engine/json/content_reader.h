@@ -122,7 +122,7 @@ class ContentReader {
     static std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
   private:
-    const std::string& source_;
+    std::string source_;  // owned: callers pass temporaries
 };
 
 }  // namespace engine
