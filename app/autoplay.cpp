@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -11,6 +12,8 @@
 #include "battle/army/squad.h"
 #include "battle/army/squad_info.h"
 #include "battle/flow/war_manager.h"
+#include "battle/heroes/hero_ability.h"
+#include "battle/team/flag_ability.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/persistent_files.h"
@@ -24,7 +27,10 @@
 #include "meta/campaign/levels_manager.h"
 #include "meta/cards/cards_manager.h"
 #include "meta/editor/army_edit_model.h"
+#include "meta/heroes/heroes_manager.h"
 #include "meta/wallet/bag_ability.h"
+#include "scenes/main_heroes.h"
+#include "scenes/main_hud.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
 #include "shell/save/save_manager.h"
@@ -40,6 +46,10 @@ constexpr double kPressInterval = 0.3;
 // How long the result page is looked at before continuing, and the setup page before editing.
 constexpr double kResultReadSeconds = 0.5;
 constexpr double kSetupLookSeconds = 0.5;
+// Game seconds into a war before the rally flag is placed: the armies have met by then.
+constexpr double kFlagPlaceSeconds = 2.0;
+// The player's front row, middle cell: the flag goes just ahead of the player's lines.
+constexpr int kFlagCell = 3;
 
 std::string Seconds(double seconds) {
     char text[32];
@@ -60,6 +70,7 @@ class Autoplay::Session {
     Session(Autoplay& owner) : owner(owner) {}
     ~Session() {
         for (engine::Connection& connection : connections) connection.Disconnect();
+        for (engine::Connection& connection : battleConnections) connection.Disconnect();
     }
 
     // False when the run must stop; `exitCode` tells why.
@@ -99,6 +110,7 @@ class Autoplay::Session {
                              Seconds(owner.options.warCapSeconds) + " game seconds");
             if (!warStarted && now - pageSince > owner.options.pageCapSeconds)
                 return Stall("battle " + std::to_string(played + 1) + " never started (is a field empty?)");
+            if (warStarted) UseBattleControls(*screens, page, now);
             return true;
         } else if (page == "PausePage") {
             Press(*screens, page, Scenes::MainScreens::kResumeButton, now);
@@ -175,7 +187,11 @@ class Autoplay::Session {
             warStart = engine::Time::time();
             record.playerUnits = w->playerCharacters.Count();
             record.enemyUnits = w->botCharacters.Count();
+            CountHeroCasts(*w);
         }));
+        if (HeroesManager* heroes = HeroesManager::Instance())
+            connections.push_back(heroes->HeroFound.Add(
+                [this](SquadInfoPtr hero, HeroesManager*) { foundHero = hero ? hero->name() : ""; }));
         if (CardsManager* cards = CardsManager::Instance())
             connections.push_back(cards->Added.Add([this](CardsManager*, const Squad& squad) {
                 if (squad.squadInfo) granted = std::make_pair(squad.squadInfo->name(), squad.level);
@@ -222,6 +238,15 @@ class Autoplay::Session {
     // Before a battle: buy one card when the coins cover it, then merge equal squads on the field by
     // dragging one onto the other, one drag at a time. True once there is nothing more to do.
     bool EditArmy(UIStateController& screens, const std::string& page, double now) {
+        if (!heroBoxTried) {
+            heroBoxTried = true;
+            foundHero.clear();
+            if (Press(screens, page, Scenes::kHeroBoxButton, now, [this] {
+                    if (!foundHero.empty())
+                        owner.out << "Opened the hero box: found " << foundHero << std::endl;
+                }))
+                return false;
+        }
         CardsManager* cards = CardsManager::Instance();
         if (!cardTried && cards) {
             cardTried = true;
@@ -281,6 +306,82 @@ class Autoplay::Session {
         mergeTarget = nullptr;
     }
 
+    // Listens to every hero of the war starting: each cast counts for its line.
+    void CountHeroCasts(WarManager& war) {
+        std::vector<Character*> heroes;
+        for (int i = 0; i < war.playerCharacters.Count(); ++i) heroes.push_back(war.playerCharacters[i]);
+        for (int i = 0; i < war.botCharacters.Count(); ++i) heroes.push_back(war.botCharacters[i]);
+        for (Character* character : heroes) {
+            HeroAbility* hero = character ? character->GetAbility<HeroAbility>() : nullptr;
+            if (!hero) continue;
+            bool ours = character->group == war.playersGroup;
+            std::string name =
+                (ours ? "" : "enemy ") +
+                (character->squadInfo ? character->squadInfo->name() : character->gameObject().name());
+            size_t slot = record.heroCasts.size();
+            record.heroCasts.emplace_back(name, 0);
+            battleConnections.push_back(hero->HeroAbilityEvent.Add([this, slot](HeroAbility*) {
+                if (slot < record.heroCasts.size()) ++record.heroCasts[slot].second;
+            }));
+        }
+        // The player's hero first, the way the line reads.
+        std::stable_partition(record.heroCasts.begin(), record.heroCasts.end(),
+                              [](const auto& entry) { return !entry.first.starts_with("enemy "); });
+    }
+
+    // In a war: one tap on the field for the rally flag, then the hero's button whenever its ready mark
+    // shows and the flag's button whenever a reinforcement waits.
+    void UseBattleControls(UIStateController& screens, const std::string& page, double now) {
+        ArmyManager* army = ArmyManager::Instance();
+        if (!record.flagPlaced && now - warStart >= kFlagPlaceSeconds && army && army->playerArmy &&
+            now - lastPress >= kPressInterval) {
+            ArmyCell* cell = army->playerArmy->armyCells.size() > static_cast<size_t>(kFlagCell)
+                                 ? army->playerArmy->armyCells[kFlagCell].get()
+                                 : nullptr;
+            engine::Vector2 point;
+            FlagAbility* flag = PlayerFlag();
+            if (cell && flag && Scenes::ScreenPointOf(*cell, point)) {
+                lastPress = now;
+                engine::Connection setUp =
+                    flag->FlagSetUp.Add([this](FlagAbility*) { record.flagMoved = true; });
+                Touch(Scenes::PointerGesture::Tap(point), [this, setUp]() mutable {
+                    setUp.Disconnect();
+                    record.flagPlaced = true;
+                });
+                return;
+            }
+            record.flagPlaced = true;  // nothing to tap on
+        }
+        if (ReadyMarkShows(screens, page, Scenes::kHeroButton) &&
+            Press(screens, page, Scenes::kHeroButton, now))
+            return;
+        FlagAbility* flag = PlayerFlag();
+        if (record.flagPlaced && flag && flag->warriorsAccumulated > 0 && !flag->IsAutoUse()) {
+            size_t before = flag->warriors.size();
+            Press(screens, page, Scenes::kFlagButton, now, [this, before] {
+                FlagAbility* used = PlayerFlag();
+                if (used && used->warriors.size() > before) ++record.reinforcements;
+            });
+        }
+    }
+
+    static FlagAbility* PlayerFlag() {
+        BattleManager* battle = BattleManager::Instance();
+        TeamCharacter* team = battle ? battle->player.get() : nullptr;
+        return team ? team->GetAbility<FlagAbility>() : nullptr;
+    }
+
+    // The hero button's "Ready" mark, as the player sees it.
+    static bool ReadyMarkShows(UIStateController& screens, const std::string& page, const char* name) {
+        engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
+        if (!button || !button->gameObject().activeInHierarchy()) return false;
+        for (size_t i = 0; i < button->transform().childCount(); ++i) {
+            engine::GameObject& child = button->transform().GetChild(i)->gameObject();
+            if (child.name() == "Ready") return child.activeInHierarchy();
+        }
+        return false;
+    }
+
     void FinishBattle() {
         ++played;
         if (walletBefore) {
@@ -296,9 +397,20 @@ class Autoplay::Session {
                   << record.enemyUnits << " units, " << record.winner << " won in "
                   << Seconds(record.gameSeconds) << " s; earned " << record.coinsEarned << " coins, "
                   << record.gemsEarned << " gems; wallet " << record.coinsAfter << " coins, "
-                  << record.gemsAfter << " gems" << std::endl;
+                  << record.gemsAfter << " gems";
+        if (!record.heroCasts.empty()) {
+            owner.out << "; hero casts:";
+            for (size_t i = 0; i < record.heroCasts.size(); ++i)
+                owner.out << (i ? ", " : " ") << record.heroCasts[i].first << " "
+                          << record.heroCasts[i].second;
+        }
+        if (record.flagMoved) owner.out << "; flag placed, " << record.reinforcements << " reinforcements";
+        owner.out << std::endl;
+        for (engine::Connection& connection : battleConnections) connection.Disconnect();
+        battleConnections.clear();
         record = BattleRecord{};
         cardTried = false;
+        heroBoxTried = false;
         walletBefore.reset();
         resultSeen = false;
         warStarted = false;
@@ -322,6 +434,9 @@ class Autoplay::Session {
     std::optional<std::pair<int, int>> walletBefore;
     BattleRecord record;
     bool cardTried = false;
+    bool heroBoxTried = false;
+    std::string foundHero;
+    std::vector<engine::Connection> battleConnections;
     std::optional<std::pair<std::string, int>> granted;
     std::optional<Scenes::PointerGesture> gesture;
     std::function<void()> afterGesture;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Player;
@@ -11,8 +13,9 @@ class Player;
 namespace Tovarin {
 
 // Plays campaign battles the way a player does: it looks at the page the screens show and presses that
-// page's buttons (play, fight, continue; resume on a pause), nothing else. One line per battle and a
-// summary go to `out`.
+// page's buttons (play, fight, continue; resume on a pause; the free hero box; in a war the hero's button
+// when it is ready, the flag button when a reinforcement is ready) and taps the field once a war to place
+// the rally flag, nothing else. One line per battle and a summary go to `out`.
 // Saves of the running game that failed: its save files' and the installed settings store's.
 int FailedSaveCount();
 
@@ -38,6 +41,11 @@ class Autoplay {
         int gemsEarned = 0;
         int coinsAfter = 0;
         int gemsAfter = 0;
+        // How often each hero of the war cast its ultimate, the player's first: "Wizard" or "enemy Medusa".
+        std::vector<std::pair<std::string, int>> heroCasts;
+        bool flagPlaced = false;  // the tap for the flag was made
+        bool flagMoved = false;   // and the flag went there
+        int reinforcements = 0;   // rally-flag presses that sent a warrior
     };
 
     Autoplay(engine::Player& player, Options options, std::ostream& out);

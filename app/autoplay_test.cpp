@@ -4,8 +4,10 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/storage/settings_store.h"
 #include "scenes/testing/main_game.h"
 #include "shell/save/save_manager.h"
 
@@ -47,6 +49,37 @@ TEST(AutoplaySummary, AnArmyWhoseSaveFailedIsNotClaimedAsSaved) {
     bool warned = false;
     for (const std::string& line : sink.Texts(engine::LogLevel::Warning)) warned |= line.starts_with(warning);
     EXPECT_TRUE(warned);
+}
+
+// On a new game the autoplay opens the free hero box, and in the battle its hero casts by the hero button
+// (auto-cast stays off) and the flag is placed by a tap on the field; the battle line says so.
+TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
+    Scenes::MainGame game;
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    std::vector<Autoplay::BattleRecord> records;
+    Autoplay autoplay(*game.player, options, out);
+    autoplay.onBattle = [&records](const Autoplay::BattleRecord& record) { records.push_back(record); };
+    ASSERT_EQ(autoplay.Run(), 0) << out.str();
+
+    const std::string text = out.str();
+    const std::string opened = "Opened the hero box: found ";
+    const size_t at = text.find(opened);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string hero = text.substr(at + opened.size(), text.find('\n', at) - at - opened.size());
+    ASSERT_EQ(records.size(), 1u);
+    const Autoplay::BattleRecord& battle = records.front();
+    ASSERT_FALSE(battle.heroCasts.empty()) << text;
+    EXPECT_EQ(battle.heroCasts.front().first, hero) << "the player's hero comes first";
+    EXPECT_GT(battle.heroCasts.front().second, 0) << text;
+    EXPECT_TRUE(battle.flagMoved) << text;
+    EXPECT_NE(text.find("; hero casts: " + hero + " " + std::to_string(battle.heroCasts.front().second)),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("; flag placed, "), std::string::npos) << text;
+    EXPECT_EQ(engine::SettingsStore::Current().GetInt("AutoUseAbility", 0), 0) << "auto-cast was not used";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "meta/heroes/hero_point.h"
 #include "meta/heroes/hero_points_manager.h"
 #include "meta/heroes/heroes_manager.h"
+#include "scenes/main_heroes.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
@@ -302,6 +303,43 @@ TEST(MainHeroesTest, TheFoundHeroCastsItsUltimateWithAutoCastInACampaignBattle) 
     counted.Disconnect();
     ASSERT_GT(casts, 0) << "the hero never cast";
     EXPECT_GT(firstCast - start, 0.5 * ultimate->cooldown - MainGame::kFrame);
+}
+
+// A new player finds the first hero through the setup page's free hero box, tapped where it shows; the
+// box is gone once a hero is found, and a saved game with a hero never shows it.
+TEST(MainHeroesTest, TheFreeHeroBoxFindsTheFirstHeroAndRetires) {
+    {
+        Game game;
+        WaitFor(game, "HomePage");
+        PageButton("HomePage", MainScreens::kPlayButton)->Click();
+        WaitFor(game, "BattleSettingsPage");
+        engine::Button* box = PageButton("BattleSettingsPage", kHeroBoxButton);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->gameObject().activeInHierarchy());
+        auto* rect = box->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        PointerGesture tap = PointerGesture::Tap(ScreenPointOf(*rect));
+        while (tap.Feed()) game.Step();
+        game.Step();
+        ASSERT_EQ(HeroesManager::Instance()->foundHeroes.size(), 1u);
+        SquadInfoPtr hero = HeroesManager::Instance()->foundHeroes.front();
+        EXPECT_EQ(HeroesManager::Instance()->ActiveHeroTemplate(), hero);
+        EXPECT_FALSE(box->gameObject().activeSelf());
+        std::vector<Character*> heroes = HeroUnits();
+        ASSERT_EQ(heroes.size(), 1u);
+        EXPECT_EQ(heroes.front()->squadInfo, hero);
+    }
+
+    Game saved(false);
+    saved.settings.SetInt("Hero_Golem", 1);
+    saved.settings.SetInt("Hero_Golem_level", 1);
+    saved.Start();
+    WaitFor(saved, "HomePage");
+    PageButton("HomePage", MainScreens::kPlayButton)->Click();
+    WaitFor(saved, "BattleSettingsPage");
+    engine::Button* savedBox = PageButton("BattleSettingsPage", kHeroBoxButton);
+    ASSERT_NE(savedBox, nullptr);
+    EXPECT_FALSE(savedBox->gameObject().activeSelf());
 }
 
 }  // namespace

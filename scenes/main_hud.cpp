@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "engine/input/screen.h"
 #include "engine/math/animation_curve.h"
 #include "engine/render/material.h"
 #include "engine/ui/button.h"
@@ -88,6 +89,16 @@ engine::Template HealthBar(const char* name) {
     });
 }
 
+// A battle button's square in the fight page's bottom bar, clear of the switches and the pause button.
+void PlaceBattleButton(engine::GameObject& button, float shareOfWidth) {
+    constexpr float kSize = 120.0f;
+    // The button's own face takes the taps, wherever its parts are laid.
+    button.AddComponent<engine::Image>();
+    engine::RectTransform::Ensure(button)->set_sizeDelta(engine::Vector2(kSize, kSize));
+    button.transform().set_position(
+        engine::Vector3(static_cast<float>(engine::Screen::width()) * shareOfWidth, kSize / 2, 0));
+}
+
 // The fight page's buttons of the team abilities and the bars over the heroes. The abilities join the
 // buttons when the team unit carries them.
 void BuildBattleButtons(MainScreens& screens, TeamCharacter* team) {
@@ -95,7 +106,8 @@ void BuildBattleButtons(MainScreens& screens, TeamCharacter* team) {
     if (!fightState || fightState->uiPanels.empty()) return;
     engine::GameObject* fight = &fightState->uiPanels.front()->gameObject();
 
-    engine::GameObject* flagObject = UiObject("FlagButton", fight);
+    engine::GameObject* flagObject = UiObject(kFlagButton, fight);
+    PlaceBattleButton(*flagObject, 0.48f);
     auto* flag = flagObject->AddComponent<FlagAbilityButton>();
     if (FlagAbility* ability = team ? team->GetAbility<FlagAbility>() : nullptr) flag->SetAbility(ability);
     flag->cooldownFill = UiObject("Cooldown", flagObject)->AddComponent<engine::Image>();
@@ -108,7 +120,8 @@ void BuildBattleButtons(MainScreens& screens, TeamCharacter* team) {
         if (flag) flag->UseAbility();
     });
 
-    engine::GameObject* heroObject = UiObject("HeroButton", fight);
+    engine::GameObject* heroObject = UiObject(kHeroButton, fight);
+    PlaceBattleButton(*heroObject, 0.66f);
     auto* hero = heroObject->AddComponent<HeroAbilityButton>();
     if (HeroUseAbility* ability = team ? team->GetAbility<HeroUseAbility>() : nullptr)
         hero->SetAbility(ability);

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "battle/army/army_manager.h"
 #include "battle/army/team_character.h"
 #include "battle/flow/war_manager.h"
+#include "battle/heroes/hero_ability.h"
 #include "battle/hud/ability_button.h"
 #include "battle/hud/hero_ability_button.h"
 #include "battle/hud/hero_health_bars.h"
@@ -21,6 +23,7 @@
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/end_battle_button.h"
+#include "meta/heroes/heroes_manager.h"
 #include "meta/hud/canvas_manager.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_screens.h"
@@ -160,6 +163,63 @@ TEST(MainHudTest, TheBattleButtonsAndHeroBarsAreInTheScene) {
     auto* bars = engine::FindObjectOfType<HeroesHealthBarManager>();
     ASSERT_NE(bars, nullptr);
     EXPECT_TRUE(bars->bars.empty());
+}
+
+// In a war the hero's button shows the found hero: its ready mark appears once the ultimate can be cast, a
+// press casts it and hides the mark, and while the game is paused the reload stands still.
+TEST(MainHudTest, TheHeroButtonShowsTheReloadAndCastsWhenReady) {
+    MainGame game;
+    SquadInfoPtr wizard;
+    for (const SquadInfoPtr& hero : ArmyManager::Instance()->heroInfos)
+        if (hero->name() == "Wizard") wizard = hero;
+    ASSERT_NE(wizard, nullptr);
+    HeroesManager::Instance()->SetFound(wizard);
+    WaitFor(game, "HomePage");
+    PageButton("HomePage", MainScreens::kPlayButton)->Click();
+    WaitFor(game, "BattleSettingsPage");
+    PageButton("BattleSettingsPage", MainScreens::kFightButton)->Click();
+    WarManager* war = WarManager::Instance();
+    for (int frame = 0; frame < 300 && !war->IsWarRunning(); ++frame) game.Step();
+    ASSERT_TRUE(war->IsWarRunning());
+    game.Step();
+
+    auto* button = PageButton("FightPage", kHeroButton)->gameObject().GetComponent<HeroAbilityButton>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->gameObject().activeInHierarchy());
+    Character* hero = button->heroAbility.get();
+    ASSERT_NE(hero, nullptr);
+    auto* ultimate = hero->GetAbility<HeroAbility>();
+    ASSERT_NE(ultimate, nullptr);
+    engine::GameObject* mark = button->effect.get();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->activeSelf()) << "not ready at the start";
+
+    int casts = 0;
+    engine::Connection counted = ultimate->HeroAbilityEvent.Add([&casts](HeroAbility*) { ++casts; });
+    for (int frame = 0; frame < 60 * 30 && war->IsWarRunning() && !mark->activeSelf(); ++frame) game.Step();
+    ASSERT_TRUE(mark->activeSelf()) << "never ready";
+    EXPECT_EQ(casts, 0) << "ready, not cast: auto-cast is off";
+    EXPECT_FLOAT_EQ(button->cooldownFill->fillAmount(), 0.0f);
+
+    engine::Button* press = PageButton("FightPage", kHeroButton);
+    press->Click();
+    game.Step();
+    EXPECT_EQ(casts, 1);
+    EXPECT_FALSE(mark->activeSelf());
+    game.Step();
+    const float afterCast = button->cooldownFill->fillAmount();
+    EXPECT_GT(afterCast, 0.0f);
+
+    PageButton("FightPage", MainScreens::kPauseButton)->Click();
+    WaitFor(game, "PausePage");
+    const float paused = button->cooldownFill->fillAmount();
+    game.Step(60);
+    EXPECT_FLOAT_EQ(button->cooldownFill->fillAmount(), paused) << "the reload ran while paused";
+    PageButton("PausePage", MainScreens::kResumeButton)->Click();
+    WaitFor(game, "FightPage");
+    game.Step(30);
+    EXPECT_LT(button->cooldownFill->fillAmount(), paused);
+    counted.Disconnect();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/editor/inventory_panel.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_heroes.h"
 #include "scenes/main_screens.h"
 
 namespace Tovarin::Scenes {
@@ -31,6 +32,7 @@ constexpr Placement kPlacements[] = {
     {"HomePage", MainScreens::kPlayButton, 0.5f},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
     {"BattleSettingsPage", MainScreens::kBackButton, 0.12f},
+    {"BattleSettingsPage", kHeroBoxButton, 0.31f},
     {"BattleSettingsPage", MainScreens::kBuyCardButton, 0.5f},
     {"BattleSettingsPage", MainScreens::kFightButton, 0.88f},
     {"FightPage", MainScreens::kPauseButton, 0.88f},

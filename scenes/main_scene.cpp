@@ -268,6 +268,7 @@ void BuildMain() {
     BuildStyleScenery(content->styles);
     BuildCollectionScreens(screens, content->styles);
     BuildMainHud(screens, battlefield);
+    BuildHeroBox(screens);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildPointerInput(screens);

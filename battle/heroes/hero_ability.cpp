@@ -28,6 +28,10 @@ float HeroAbility::NormalizedCooldown() const {
     return std::clamp((cooldownEnd - Now()) / cooldown, 0.0f, 1.0f);
 }
 
+bool HeroAbility::IsReady() const {
+    return cooldownEnd < Now();
+}
+
 void HeroAbility::Initialize() {
     Ability::Initialize();
     Character* hero = Unit();

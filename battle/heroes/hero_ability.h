@@ -44,6 +44,7 @@ class HeroAbility : public UnitFramework::Ability<Character>,
 
     // 1 just after a cast, 0 when ready.
     float NormalizedCooldown() const override;
+    bool IsReady() const override;
     float Cooldown() const override { return cooldown; }
     double CooldownEnd() const override { return cooldownEnd; }
     float AnimationDuration() const { return animationDuration; }

@@ -44,6 +44,7 @@ class ReloadingHero : public UnitFramework::Ability<Character>,
                       public IHeroReload {
   public:
     float NormalizedCooldown() const override { return reload; }
+    bool IsReady() const override { return reload <= 0; }
     float reload = 1;
 };
 

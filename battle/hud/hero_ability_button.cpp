@@ -103,7 +103,7 @@ void HeroAbilityButton::UpdateButton() {
     engine::GameObject* mark = effect.get();
     if (!mark) return;
     const IHeroReload* reload = ReloadOf(heroAbility.get());
-    const bool ready = reload && reload->NormalizedCooldown() <= 0;
+    const bool ready = reload && reload->IsReady();
     mark->SetActive(ready);
     if (ready) mark->transform().Rotate(engine::Vector3(0, 0, kReadyMarkSpeed * engine::Time::deltaTime()));
 }
