@@ -310,9 +310,7 @@ TEST(MainHeroesTest, TheFoundHeroCastsItsUltimateWithAutoCastInACampaignBattle) 
 TEST(MainHeroesTest, TheFreeHeroBoxFindsTheFirstHeroAndRetires) {
     {
         Game game;
-        WaitFor(game, "HomePage");
-        PageButton("HomePage", MainScreens::kPlayButton)->Click();
-        WaitFor(game, "BattleSettingsPage");
+        OpenSetupPage(game);
         engine::Button* box = PageButton("BattleSettingsPage", kHeroBoxButton);
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(box->gameObject().activeInHierarchy());
@@ -334,9 +332,7 @@ TEST(MainHeroesTest, TheFreeHeroBoxFindsTheFirstHeroAndRetires) {
     saved.settings.SetInt("Hero_Golem", 1);
     saved.settings.SetInt("Hero_Golem_level", 1);
     saved.Start();
-    WaitFor(saved, "HomePage");
-    PageButton("HomePage", MainScreens::kPlayButton)->Click();
-    WaitFor(saved, "BattleSettingsPage");
+    OpenSetupPage(saved);
     engine::Button* savedBox = PageButton("BattleSettingsPage", kHeroBoxButton);
     ASSERT_NE(savedBox, nullptr);
     EXPECT_FALSE(savedBox->gameObject().activeSelf());

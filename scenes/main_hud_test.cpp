@@ -149,13 +149,7 @@ TEST(MainHudTest, TheBattleButtonsAndHeroBarsAreInTheScene) {
     EXPECT_FALSE(flags.front()->gameObject().activeSelf()) << "hidden until the flag is active";
 
     // In a war the flag's button shows, with the flag's reload.
-    WaitFor(game, "HomePage");
-    PageButton("HomePage", MainScreens::kPlayButton)->Click();
-    WaitFor(game, "BattleSettingsPage");
-    PageButton("BattleSettingsPage", MainScreens::kFightButton)->Click();
-    WarManager* war = WarManager::Instance();
-    for (int frame = 0; frame < 300 && !war->IsWarRunning(); ++frame) game.Step();
-    ASSERT_TRUE(war->IsWarRunning());
+    ASSERT_TRUE(StartCampaignWar(game));
     game.Step();
     EXPECT_TRUE(flags.front()->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(flags.front()->cooldownFill->fillAmount(),
@@ -169,18 +163,11 @@ TEST(MainHudTest, TheBattleButtonsAndHeroBarsAreInTheScene) {
 // press casts it and hides the mark, and while the game is paused the reload stands still.
 TEST(MainHudTest, TheHeroButtonShowsTheReloadAndCastsWhenReady) {
     MainGame game;
-    SquadInfoPtr wizard;
-    for (const SquadInfoPtr& hero : ArmyManager::Instance()->heroInfos)
-        if (hero->name() == "Wizard") wizard = hero;
+    SquadInfoPtr wizard = ArmyManager::Instance()->GetHeroInfoByName("Wizard");
     ASSERT_NE(wizard, nullptr);
     HeroesManager::Instance()->SetFound(wizard);
-    WaitFor(game, "HomePage");
-    PageButton("HomePage", MainScreens::kPlayButton)->Click();
-    WaitFor(game, "BattleSettingsPage");
-    PageButton("BattleSettingsPage", MainScreens::kFightButton)->Click();
+    ASSERT_TRUE(StartCampaignWar(game));
     WarManager* war = WarManager::Instance();
-    for (int frame = 0; frame < 300 && !war->IsWarRunning(); ++frame) game.Step();
-    ASSERT_TRUE(war->IsWarRunning());
     game.Step();
 
     auto* button = PageButton("FightPage", kHeroButton)->gameObject().GetComponent<HeroAbilityButton>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/army/team_character.h"
+#include "battle/flow/war_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/storage/persistent_files.h"
@@ -65,6 +66,20 @@ void WaitFor(MainGame& game, const std::string& page, int maxFrames) {
 engine::Button* PageButton(const char* page, const char* button) {
     UIStateController* screens = UIStateController::Instance();
     return screens ? FindPageButton(*screens, page, button) : nullptr;
+}
+
+void OpenSetupPage(MainGame& game) {
+    WaitFor(game, "HomePage");
+    PageButton("HomePage", MainScreens::kPlayButton)->Click();
+    WaitFor(game, "BattleSettingsPage");
+}
+
+bool StartCampaignWar(MainGame& game) {
+    OpenSetupPage(game);
+    PageButton("BattleSettingsPage", MainScreens::kFightButton)->Click();
+    WarManager* war = WarManager::Instance();
+    for (int frame = 0; frame < 300 && war && !war->IsWarRunning(); ++frame) game.Step();
+    return war && war->IsWarRunning();
 }
 
 }  // namespace Tovarin::Scenes

@@ -57,4 +57,10 @@ void WaitFor(MainGame& game, const std::string& page, int maxFrames = 300);
 // The button of that name on a page of the main screens, or null.
 engine::Button* PageButton(const char* page, const char* button);
 
+// From the home page's play button to the setup page, ready for taps.
+void OpenSetupPage(MainGame& game);
+
+// From the home page through the setup page's fight button until the war runs; false when it did not start.
+bool StartCampaignWar(MainGame& game);
+
 }  // namespace Tovarin::Scenes
