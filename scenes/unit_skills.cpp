@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/json/content_reader.h"
+#include "scenes/unit_skills_auras.h"
 
 namespace Tovarin {
 
@@ -12,6 +13,13 @@ namespace {
 // Each skill kind of the content set and who builds it.
 constexpr std::pair<std::string_view, SkillBuilder> kBuilders[] = {
     {"None", nullptr},
+    {"Hydra", &BuildHydraSkill},
+    {"Paladin", &BuildPaladinSkill},
+    {"Priest", &BuildPriestSkill},
+    {"Minotaur", &BuildMinotaurSkill},
+    {"MoltenGiant", &BuildMoltenGiantSkill},
+    {"Elemental", &BuildElementalSkill},
+    {"ElementalMinion", &BuildElementalMinionSkill},
 };
 
 }  // namespace

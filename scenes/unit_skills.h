@@ -12,6 +12,7 @@ class AudioContent;
 struct SkillContext {
     const AnimationContent& animations;
     const AudioContent* audio = nullptr;  // none: silent
+    const ArmyContent* army = nullptr;    // the other types a skill may field; none: it fields none
 };
 
 // A skill builder changes the unit's blueprint for its kind (adds children, swaps the attack) after

@@ -174,7 +174,7 @@ UnitBlueprint::Child UltimateChild(const ArmyContent::UnitType& type, const Anim
 }  // namespace
 
 engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const AnimationContent& animations,
-                                  const AudioContent* audio) {
+                                  const AudioContent* audio, const ArmyContent* army) {
     const AnimationContent::Model& model = animations.GetModel(type.model);
     const UnitStats& stats = type.info->unitStats;
     UnitBlueprint unit;
@@ -211,15 +211,15 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
     unit.attack = std::move(attack);
     unit.deathEffects = DeathEffects(type);
     if (type.ultimate) unit.children.push_back(UltimateChild(type, animations, audio));
-    ApplySkill(type, unit, SkillContext{animations, audio});
+    ApplySkill(type, unit, SkillContext{animations, audio, army});
     return MakeUnitTemplate(std::move(unit));
 }
 
 void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations,
                         const AudioContent* audio) {
-    for (const std::vector<ArmyContent::UnitType>* list : {&army.troops(), &army.heroes()})
+    for (const std::vector<ArmyContent::UnitType>* list : {&army.troops(), &army.heroes(), &army.summons()})
         for (const ArmyContent::UnitType& type : *list)
-            type.info->template_ = MakeUnitTemplate(type, animations, audio);
+            type.info->template_ = MakeUnitTemplate(type, animations, audio, &army);
 }
 
 ArmyContent LoadArmy(const AnimationContent& animations, engine::Localization& table,

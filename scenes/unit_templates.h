@@ -18,10 +18,11 @@ class AudioContent;
 // MakeUnitTemplate. Targets (agressableCharacters) are left to the spawner. With `audio`, the attack, hit
 // and death sounds the type names are groups of it (an unknown name throws engine::ContentError naming the
 // army file and field); without, the unit is silent.
+// A skill that fields other types (an elemental's minions) finds them in `army`.
 engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const AnimationContent& animations,
-                                  const AudioContent* audio = nullptr);
+                                  const AudioContent* audio = nullptr, const ArmyContent* army = nullptr);
 
-// Gives every troop and hero type of `army` its template (SquadInfo::template_).
+// Gives every troop, hero and summon type of `army` its template (SquadInfo::template_).
 void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations,
                         const AudioContent* audio = nullptr);
 

@@ -271,7 +271,13 @@ std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const cha
                                              const std::vector<CharactersGroupPtr>& sides,
                                              std::set<std::string>& names) {
     Reader r(document.source);
-    r.OnlyKeys(document.json, "", {listKey});
+    // Summons share the troops' file: types fielded only by skills, never cards.
+    if (heroes)
+        r.OnlyKeys(document.json, "", {listKey});
+    else
+        r.OnlyKeys(document.json, "", {"troops", "summons"});
+    bool summons = std::string_view(listKey) == "summons";
+    if (summons && !document.json.contains(listKey)) return {};
     const Json& list = r.Array(r.Field(document.json, "", listKey), listKey);
     if (list.empty()) r.Fail(listKey, "must not be empty");
     std::vector<ArmyContent::UnitType> types;
@@ -341,8 +347,9 @@ ArmyContent ArmyContent::LoadFolder(const std::filesystem::path& folder, const A
     content.sides_ = ReadSides(ReadDocument(folder / kSidesFile));
     // One name space for troops and heroes: the name is the key in saves whichever list it is in.
     std::set<std::string> names;
-    content.troops_ =
-        ReadTypes(ReadDocument(folder / kTroopsFile), "troops", false, animations, content.sides_, names);
+    Document troops = ReadDocument(folder / kTroopsFile);
+    content.troops_ = ReadTypes(troops, "troops", false, animations, content.sides_, names);
+    content.summons_ = ReadTypes(troops, "summons", false, animations, content.sides_, names);
     content.heroes_ =
         ReadTypes(ReadDocument(folder / kHeroesFile), "heroes", true, animations, content.sides_, names);
     return content;
@@ -371,14 +378,14 @@ CharactersGroupPtr ArmyContent::FindSide(std::string_view name) const {
 }
 
 const ArmyContent::UnitType* ArmyContent::FindType(std::string_view name) const {
-    for (const std::vector<UnitType>* list : {&troops_, &heroes_})
+    for (const std::vector<UnitType>* list : {&troops_, &heroes_, &summons_})
         for (const UnitType& type : *list)
             if (type.info->name() == name) return &type;
     return nullptr;
 }
 
 void ArmyContent::EnableAll(engine::Localization& table) const {
-    for (const std::vector<UnitType>* list : {&troops_, &heroes_})
+    for (const std::vector<UnitType>* list : {&troops_, &heroes_, &summons_})
         for (const UnitType& type : *list) type.info->OnEnable(table);
 }
 

@@ -100,6 +100,9 @@ class ArmyContent {
     // Troop types in file order, then hero types in file order.
     const std::vector<UnitType>& troops() const { return troops_; }
     const std::vector<UnitType>& heroes() const { return heroes_; }
+    // Types only skills field (an elemental's minions): troops.json's "summons", never cards or shop
+    // goods, so not among squadInfos().
+    const std::vector<UnitType>& summons() const { return summons_; }
     // The assets alone, in the same orders (for ArmyManager's squadInfos / heroInfos).
     std::vector<std::shared_ptr<SquadInfo>> squadInfos() const;
     std::vector<std::shared_ptr<SquadInfo>> heroInfos() const;
@@ -115,6 +118,7 @@ class ArmyContent {
     std::vector<CharactersGroupPtr> sides_;
     std::vector<UnitType> troops_;
     std::vector<UnitType> heroes_;
+    std::vector<UnitType> summons_;
 };
 
 }  // namespace Tovarin

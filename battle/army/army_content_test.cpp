@@ -172,6 +172,10 @@ TEST_F(BrokenArmyContentTest, EachFaultNamesTheFileAndTheField) {
          "heroes[0].skill", "a hero type has no skill"},
         {"troops.json", [](Json& d) { d["troops"][0]["skill"] = Json::parse(R"({"power": 2})"); },
          "troops[0].skill.kind", "missing"},
+        {"troops.json", [](Json& d) { d["summons"] = Json::array(); }, "summons", "must not be empty"},
+        {"troops.json", [](Json& d) { d["summons"][0]["name"] = "Swordsman"; }, "summons[0].name",
+         "duplicate name \"Swordsman\""},
+        {"heroes.json", [](Json& d) { d["summons"] = d["heroes"]; }, "summons", "unknown field"},
         {"sides.json", [](Json& d) { d["sides"][1]["color"].erase(3); }, "sides[1].color",
          "must be 4 numbers (red, green, blue, alpha)"},
     };

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Tovarin {
+
+// Registers the aura and trigger skills of troops (and what they build on).
+void RegisterBattleAurasTypes();
+
+}  // namespace Tovarin
