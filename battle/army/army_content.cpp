@@ -151,6 +151,14 @@ ArmyContent::Ultimate ReadUltimate(const Reader& r, const Json& value, const std
         keys = {"stunTime"};
     else if (ultimate.kind == "Genie")
         keys = {"sheepTime"};
+    else if (ultimate.kind == "Zeus")
+        keys = {"squadAttacksPerLevel"};
+    else if (ultimate.kind == "Barbarian")
+        keys = {"radius", "throwDistance"};
+    else if (ultimate.kind == "Knight")
+        keys = {"spawnSquad"};
+    else if (ultimate.kind == "Necromancer")
+        keys = {"skeleton"};
     else
         r.Fail(field + ".kind", "unknown ultimate " + Reader::Quote(ultimate.kind));
     std::vector<const char*> allowed = {"kind", "cooldown", "sound"};
@@ -162,13 +170,29 @@ ArmyContent::Ultimate ReadUltimate(const Reader& r, const Json& value, const std
     ultimate.cooldown = r.Positive(r.Field(entry, field, "cooldown"), field + ".cooldown");
     if (entry.contains("sound")) ultimate.sound = r.Name(entry["sound"], field + ".sound");
     for (const char* key : keys) {
-        float number = r.Positive(r.Field(entry, field, key), field + "." + key);
         std::string k = key;
+        std::string keyField = field + "." + k;
+        const Json& item = r.Field(entry, field, key);
+        if (k == "squadAttacksPerLevel") {
+            // Indexed by the hero's level: an empty list would leave the chain nothing to read.
+            const Json& counts = r.Array(item, keyField);
+            if (counts.empty()) r.Fail(keyField, "needs at least one count (level 0)");
+            for (size_t i = 0; i < counts.size(); ++i)
+                ultimate.squadAttacksPerLevel.push_back(
+                    r.Integer(counts[i], Reader::Index(keyField, i), 1, 1000));
+            continue;
+        }
+        if (k == "spawnSquad" || k == "skeleton") {
+            ultimate.summon = r.AssetName(item, keyField);
+            continue;
+        }
+        float number = r.Positive(item, keyField);
         if (k == "radius") ultimate.radius = number;
         if (k == "duration") ultimate.duration = number;
         if (k == "defenseAdd") ultimate.defenseAdd = number;
         if (k == "stunTime") ultimate.stunTime = number;
         if (k == "sheepTime") ultimate.sheepTime = number;
+        if (k == "throwDistance") ultimate.throwDistance = number;
     }
     return ultimate;
 }
@@ -345,6 +369,25 @@ ArmyContent ArmyContent::LoadFolder(const std::filesystem::path& folder, const A
         ReadTypes(ReadDocument(folder / kTroopsFile), "troops", false, animations, content.sides_, names);
     content.heroes_ =
         ReadTypes(ReadDocument(folder / kHeroesFile), "heroes", true, animations, content.sides_, names);
+    // Optional: an army whose ultimates and skills call in no type of their own needs no summons file.
+    if (std::filesystem::exists(folder / kSummonsFile))
+        content.summons_ = ReadTypes(ReadDocument(folder / kSummonsFile), "summons", false, animations,
+                                     content.sides_, names);
+    // An ultimate calls in a troop or summon type, never a hero.
+    for (UnitType& hero : content.heroes_) {
+        if (!hero.ultimate || hero.ultimate->summon.empty()) continue;
+        Ultimate& ultimate = *hero.ultimate;
+        const UnitType* called = content.FindType(ultimate.summon);
+        bool isHero = std::any_of(content.heroes_.begin(), content.heroes_.end(),
+                                  [&](const UnitType& h) { return &h == called; });
+        if (!called || isHero) {
+            const char* key = ultimate.kind == "Knight" ? "spawnSquad" : "skeleton";
+            Reader(hero.source)
+                .Fail(hero.field + ".ultimate." + key,
+                      "unknown troop or summon type " + Reader::Quote(ultimate.summon));
+        }
+        ultimate.summonType = called->info;
+    }
     return content;
 }
 
@@ -371,7 +414,7 @@ CharactersGroupPtr ArmyContent::FindSide(std::string_view name) const {
 }
 
 const ArmyContent::UnitType* ArmyContent::FindType(std::string_view name) const {
-    for (const std::vector<UnitType>* list : {&troops_, &heroes_})
+    for (const std::vector<UnitType>* list : {&troops_, &heroes_, &summons_})
         for (const UnitType& type : *list)
             if (type.info->name() == name) return &type;
     return nullptr;
