@@ -13,6 +13,8 @@
 #include "battle/effects/stun_effect_ability.h"
 #include "battle/flow/war_manager.h"
 #include "battle/heroes/area_ultimates.h"
+#include "battle/heroes/chain_ultimates.h"
+#include "battle/heroes/summon_ultimates.h"
 #include "battle/world/character.h"
 #include "engine/core/game_object.h"
 #include "engine/localization/localization.h"
@@ -78,7 +80,7 @@ class HeroUltimatesTest : public ::testing::Test {
     Battlefield field;
 };
 
-TEST_F(HeroUltimatesTest, EachAreaHeroCarriesItsUltimateWithTheContentsTuning) {
+TEST_F(HeroUltimatesTest, EachHeroCarriesItsUltimateWithTheContentsTuning) {
     struct Case {
         const char* hero;
         bool (*isKind)(HeroAbility*);
@@ -90,6 +92,27 @@ TEST_F(HeroUltimatesTest, EachAreaHeroCarriesItsUltimateWithTheContentsTuning) {
         {"Centaur", [](HeroAbility* a) { return dynamic_cast<CentaurAbility*>(a) != nullptr; }},
         {"Medusa", [](HeroAbility* a) { return dynamic_cast<MedusaAbility*>(a) != nullptr; }},
         {"Genie", [](HeroAbility* a) { return dynamic_cast<GenieAbility*>(a) != nullptr; }},
+        {"Zeus",
+         [](HeroAbility* a) {
+             auto* zeus = dynamic_cast<ZeusAbility*>(a);
+             return zeus && !zeus->squadAttacksPerLevel.empty() && zeus->lightningTemplate;
+         }},
+        {"Barbarian",
+         [](HeroAbility* a) {
+             auto* barbarian = dynamic_cast<BarbarianAbility*>(a);
+             return barbarian && barbarian->throwDistance > 0 && barbarian->axeTransformTarget &&
+                    barbarian->axeTemplate;
+         }},
+        {"Knight",
+         [](HeroAbility* a) {
+             auto* knight = dynamic_cast<KnightAbility*>(a);
+             return knight && knight->spawnSquad && knight->spawnSquad->name() == "Swordsman";
+         }},
+        {"Necromancer",
+         [](HeroAbility* a) {
+             auto* necromancer = dynamic_cast<NecromancerAbility*>(a);
+             return necromancer && necromancer->skeletonTemplate;
+         }},
     };
     float x = -20;
     for (const Case& c : cases) {
@@ -109,7 +132,7 @@ TEST_F(HeroUltimatesTest, EachAreaHeroCarriesItsUltimateWithTheContentsTuning) {
         EXPECT_TRUE(static_cast<bool>(ability->heroGlowEffect));
     }
     EXPECT_EQ(army.FindType("Wizard")->ultimate->radius, 6);
-    EXPECT_FALSE(army.FindType("Zeus")->ultimate.has_value());
+    EXPECT_EQ(army.FindType("Barbarian")->ultimate->throwDistance, 15);
 }
 
 TEST_F(HeroUltimatesTest, TheWizardStunsTheEnemySquadBesideItWhenItsCooldownIsOver) {

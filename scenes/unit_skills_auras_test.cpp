@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"kind": "Elemental", "minion": "Swordsman", "minionDamageModifier": 0.5, "effect": "S"})",
             "minion: unknown summon \"Swordsman\""}));
 
-// The elemental's minion is authored with the troops but fielded only by the skill: it is no card.
+// The elemental's minion is a summon, fielded only by the skill: it is no card.
 TEST(AuraSkillsContentTest, TheElementalMinionIsASummonOutsideTheCards) {
     AnimationContent animations = AnimationContent::LoadDefault();
     ArmyContent army = ArmyContent::LoadDefault(animations);
     const ArmyContent::UnitType* minion = army.FindType("ElementalMinion");
     ASSERT_NE(minion, nullptr);
-    ASSERT_EQ(army.summons().size(), 1u);
-    EXPECT_EQ(army.summons().front().info, minion->info);
+    EXPECT_TRUE(std::any_of(army.summons().begin(), army.summons().end(),
+                            [&](const ArmyContent::UnitType& type) { return type.info == minion->info; }));
     std::vector<std::shared_ptr<SquadInfo>> cards = army.squadInfos();
     EXPECT_EQ(std::find(cards.begin(), cards.end(), minion->info), cards.end());
     ASSERT_TRUE(minion->skill);

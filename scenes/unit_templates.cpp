@@ -15,8 +15,11 @@
 #include "battle/effects/sheep_effect_ability.h"
 #include "battle/effects/stun_effect_ability.h"
 #include "battle/heroes/area_ultimates.h"
+#include "battle/heroes/chain_ultimates.h"
+#include "battle/heroes/summon_ultimates.h"
 #include "engine/core/game_object.h"
 #include "engine/localization/localization.h"
+#include "engine/math/animation_curve.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "scenes/unit_skills.h"
@@ -148,6 +151,41 @@ HeroAbility* AddUltimate(engine::GameObject& object, const ArmyContent::Ultimate
         medusa->effectTemplate = effect;
         return medusa;
     }
+    if (kind == "Zeus") {
+        auto* zeus = object.AddComponent<ZeusAbility>();
+        zeus->squadAttacksPerLevel = ultimate.squadAttacksPerLevel;
+        zeus->lightningTemplate = EffectTemplate(hero + "Lightning");
+        // Longer segments are drawn a little wider.
+        zeus->effectXYScalingCurve = engine::AnimationCurve::Linear(0, 0.5f, 20, 1.5f);
+        return zeus;
+    }
+    if (kind == "Barbarian") {
+        auto* barbarian = object.AddComponent<BarbarianAbility>();
+        barbarian->throwDistance = ultimate.throwDistance;
+        barbarian->radius = ultimate.radius;
+        engine::GameObject* hand = engine::GameObject::Create("AxeHand", &object);
+        hand->transform().set_localPosition(engine::Vector3{0, kShotHeight, 0});
+        barbarian->axeTransformTarget = &hand->transform();
+        barbarian->axeTemplate = engine::Template(hero + "Axe", [](engine::GameObject& axe) {
+            axe.AddComponent<Ballistic>();
+            axe.AddComponent<BarbarianAxeAbility>();
+            axe.AddComponent<engine::MeshRenderer>();
+        });
+        return barbarian;
+    }
+    if (kind == "Knight") {
+        auto* knight = object.AddComponent<KnightAbility>();
+        knight->spawnSquad = ultimate.summonType;
+        knight->effectTemplate = effect;
+        return knight;
+    }
+    if (kind == "Necromancer") {
+        auto* necromancer = object.AddComponent<NecromancerAbility>();
+        // The skeleton type's template is built with the others before any hero is made.
+        if (ultimate.summonType) necromancer->skeletonTemplate = ultimate.summonType->template_;
+        necromancer->effectTemplate = effect;
+        return necromancer;
+    }
     auto* genie = object.AddComponent<GenieAbility>();
     genie->sheepEffectTemplate = SheepTemplate(hero + "Sheep", ultimate.sheepTime);
     return genie;
@@ -217,7 +255,8 @@ engine::Template MakeUnitTemplate(const ArmyContent::UnitType& type, const Anima
 
 void BuildUnitTemplates(const ArmyContent& army, const AnimationContent& animations,
                         const AudioContent* audio) {
-    for (const std::vector<ArmyContent::UnitType>* list : {&army.troops(), &army.heroes(), &army.summons()})
+    // Summons first: the ultimates that call them in take their templates.
+    for (const std::vector<ArmyContent::UnitType>* list : {&army.summons(), &army.troops(), &army.heroes()})
         for (const ArmyContent::UnitType& type : *list)
             type.info->template_ = MakeUnitTemplate(type, animations, audio, &army);
 }

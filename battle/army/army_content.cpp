@@ -151,6 +151,14 @@ ArmyContent::Ultimate ReadUltimate(const Reader& r, const Json& value, const std
         keys = {"stunTime"};
     else if (ultimate.kind == "Genie")
         keys = {"sheepTime"};
+    else if (ultimate.kind == "Zeus")
+        keys = {"squadAttacksPerLevel"};
+    else if (ultimate.kind == "Barbarian")
+        keys = {"radius", "throwDistance"};
+    else if (ultimate.kind == "Knight")
+        keys = {"spawnSquad"};
+    else if (ultimate.kind == "Necromancer")
+        keys = {"skeleton"};
     else
         r.Fail(field + ".kind", "unknown ultimate " + Reader::Quote(ultimate.kind));
     std::vector<const char*> allowed = {"kind", "cooldown", "sound"};
@@ -162,13 +170,29 @@ ArmyContent::Ultimate ReadUltimate(const Reader& r, const Json& value, const std
     ultimate.cooldown = r.Positive(r.Field(entry, field, "cooldown"), field + ".cooldown");
     if (entry.contains("sound")) ultimate.sound = r.Name(entry["sound"], field + ".sound");
     for (const char* key : keys) {
-        float number = r.Positive(r.Field(entry, field, key), field + "." + key);
         std::string k = key;
+        std::string keyField = field + "." + k;
+        const Json& item = r.Field(entry, field, key);
+        if (k == "squadAttacksPerLevel") {
+            // Indexed by the hero's level: an empty list would leave the chain nothing to read.
+            const Json& counts = r.Array(item, keyField);
+            if (counts.empty()) r.Fail(keyField, "needs at least one count (level 0)");
+            for (size_t i = 0; i < counts.size(); ++i)
+                ultimate.squadAttacksPerLevel.push_back(
+                    r.Integer(counts[i], Reader::Index(keyField, i), 1, 1000));
+            continue;
+        }
+        if (k == "spawnSquad" || k == "skeleton") {
+            ultimate.summon = r.AssetName(item, keyField);
+            continue;
+        }
+        float number = r.Positive(item, keyField);
         if (k == "radius") ultimate.radius = number;
         if (k == "duration") ultimate.duration = number;
         if (k == "defenseAdd") ultimate.defenseAdd = number;
         if (k == "stunTime") ultimate.stunTime = number;
         if (k == "sheepTime") ultimate.sheepTime = number;
+        if (k == "throwDistance") ultimate.throwDistance = number;
     }
     return ultimate;
 }
@@ -271,13 +295,7 @@ std::vector<ArmyContent::UnitType> ReadTypes(const Document& document, const cha
                                              const std::vector<CharactersGroupPtr>& sides,
                                              std::set<std::string>& names) {
     Reader r(document.source);
-    // Summons share the troops' file: types fielded only by skills, never cards.
-    if (heroes)
-        r.OnlyKeys(document.json, "", {listKey});
-    else
-        r.OnlyKeys(document.json, "", {"troops", "summons"});
-    bool summons = std::string_view(listKey) == "summons";
-    if (summons && !document.json.contains(listKey)) return {};
+    r.OnlyKeys(document.json, "", {listKey});
     const Json& list = r.Array(r.Field(document.json, "", listKey), listKey);
     if (list.empty()) r.Fail(listKey, "must not be empty");
     std::vector<ArmyContent::UnitType> types;
@@ -349,9 +367,27 @@ ArmyContent ArmyContent::LoadFolder(const std::filesystem::path& folder, const A
     std::set<std::string> names;
     Document troops = ReadDocument(folder / kTroopsFile);
     content.troops_ = ReadTypes(troops, "troops", false, animations, content.sides_, names);
-    content.summons_ = ReadTypes(troops, "summons", false, animations, content.sides_, names);
     content.heroes_ =
         ReadTypes(ReadDocument(folder / kHeroesFile), "heroes", true, animations, content.sides_, names);
+    // Optional: an army whose ultimates and skills call in no type of their own needs no summons file.
+    if (std::filesystem::exists(folder / kSummonsFile))
+        content.summons_ = ReadTypes(ReadDocument(folder / kSummonsFile), "summons", false, animations,
+                                     content.sides_, names);
+    // An ultimate calls in a troop or summon type, never a hero.
+    for (UnitType& hero : content.heroes_) {
+        if (!hero.ultimate || hero.ultimate->summon.empty()) continue;
+        Ultimate& ultimate = *hero.ultimate;
+        const UnitType* called = content.FindType(ultimate.summon);
+        bool isHero = std::any_of(content.heroes_.begin(), content.heroes_.end(),
+                                  [&](const UnitType& h) { return &h == called; });
+        if (!called || isHero) {
+            const char* key = ultimate.kind == "Knight" ? "spawnSquad" : "skeleton";
+            Reader(hero.source)
+                .Fail(hero.field + ".ultimate." + key,
+                      "unknown troop or summon type " + Reader::Quote(ultimate.summon));
+        }
+        ultimate.summonType = called->info;
+    }
     return content;
 }
 

@@ -21,8 +21,8 @@ namespace Tovarin {
 class AnimationContent;
 
 // The authored army: the sides and every troop and hero type, from the files of content/army/
-// ("sides.json", "troops.json", "heroes.json"). Everything is checked at load; the first fault throws
-// engine::ContentError naming the file and the field. Format: battle/army/README.md.
+// ("sides.json", "troops.json", "heroes.json", "summons.json"). Everything is checked at load; the first
+// fault throws engine::ContentError naming the file and the field. Format: battle/army/README.md.
 class ArmyContent {
   public:
     enum class AttackKind { Melee, Arrow, Bomb };
@@ -52,14 +52,21 @@ class ArmyContent {
 
     // A hero's ultimate and its tuning; each kind reads only the values it uses.
     struct Ultimate {
-        std::string kind;      // "Wizard", "Golem", "Mars", "Centaur", "Medusa" or "Genie"
+        std::string kind;      // "Wizard", "Golem", "Mars", "Centaur", "Medusa", "Genie", "Zeus",
+                               // "Barbarian", "Knight" or "Necromancer"
         float cooldown = 5;    // seconds of game time
         std::string sound;     // cast sound group; empty: silent
-        float radius = 0;      // Wizard, Golem, Mars
+        float radius = 0;      // Wizard, Golem, Mars, Barbarian
         float duration = 5;    // Golem, Centaur
         float defenseAdd = 0;  // Centaur
         float stunTime = 0;    // Wizard, Medusa
         float sheepTime = 0;   // Genie
+        std::vector<int> squadAttacksPerLevel;  // Zeus: squads the chain visits, by hero level
+        float throwDistance = 0;                // Barbarian
+        // Knight: the summoned squad's type ("spawnSquad"); Necromancer: the skeleton's type ("skeleton").
+        // A troop or summon type, found when the whole army is read.
+        std::string summon;
+        SquadInfoPtr summonType;
     };
 
     // A troop type's skill: its kind and its tuning, left as read; the scene's skill builder for the kind
@@ -89,10 +96,11 @@ class ArmyContent {
     static constexpr const char* kSidesFile = "sides.json";
     static constexpr const char* kTroopsFile = "troops.json";
     static constexpr const char* kHeroesFile = "heroes.json";
+    static constexpr const char* kSummonsFile = "summons.json";
 
     // <content>/army
     static std::filesystem::path DefaultFolder();
-    // The three files of `folder`; model names are checked against `animations`.
+    // The four files of `folder`; model names are checked against `animations`.
     static ArmyContent LoadFolder(const std::filesystem::path& folder, const AnimationContent& animations);
     static ArmyContent LoadDefault(const AnimationContent& animations);
 
@@ -100,8 +108,8 @@ class ArmyContent {
     // Troop types in file order, then hero types in file order.
     const std::vector<UnitType>& troops() const { return troops_; }
     const std::vector<UnitType>& heroes() const { return heroes_; }
-    // Types only skills field (an elemental's minions): troops.json's "summons", never cards or shop
-    // goods, so not among squadInfos().
+    // Types only ultimates and skills call in (skeletons, an elemental's minions): never cards, shop items or
+    // owned squads, so they are in neither squadInfos nor heroInfos. From "summons.json".
     const std::vector<UnitType>& summons() const { return summons_; }
     // The assets alone, in the same orders (for ArmyManager's squadInfos / heroInfos).
     std::vector<std::shared_ptr<SquadInfo>> squadInfos() const;

@@ -71,6 +71,15 @@ TEST_F(ArmyContentTest, TheGameContentLoadsEveryTypeAndSide) {
     EXPECT_GT(army.FindType("Archer")->attack.range, 3 * army.FindType("Swordsman")->attack.range);
     EXPECT_EQ(army.squadInfos().front()->name(), "Swordsman");
     EXPECT_EQ(army.heroInfos().front()->name(), "Wizard");
+    // Every hero has its ultimate; the types ultimates call in are found, and a summon is no card.
+    for (const ArmyContent::UnitType& hero : army.heroes()) EXPECT_TRUE(hero.ultimate) << hero.info->name();
+    EXPECT_EQ(army.FindType("Knight")->ultimate->summonType, army.FindType("Swordsman")->info);
+    const ArmyContent::UnitType* skeleton = army.FindType("Skeleton");
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(army.FindType("Necromancer")->ultimate->summonType, skeleton->info);
+    for (const auto& infos : {army.squadInfos(), army.heroInfos()})
+        EXPECT_EQ(std::find(infos.begin(), infos.end(), skeleton->info), infos.end());
+    EXPECT_EQ(army.FindType("Zeus")->ultimate->squadAttacksPerLevel.front(), 1);
 }
 
 TEST_F(ArmyContentTest, EveryTypeHasItsTexts) {
@@ -166,16 +175,26 @@ TEST_F(BrokenArmyContentTest, EachFaultNamesTheFileAndTheField) {
          "heroes[3].ultimate.defenseAdd", "missing"},
         {"heroes.json", [](Json& d) { d["heroes"][4]["ultimate"]["cooldown"] = 0; },
          "heroes[4].ultimate.cooldown", "must be above 0"},
+        {"heroes.json", [](Json& d) { d["heroes"][6]["ultimate"]["squadAttacksPerLevel"] = Json::array(); },
+         "heroes[6].ultimate.squadAttacksPerLevel", "needs at least one count (level 0)"},
+        {"heroes.json", [](Json& d) { d["heroes"][6]["ultimate"]["squadAttacksPerLevel"][1] = 0; },
+         "heroes[6].ultimate.squadAttacksPerLevel[1]", "must be from 1 to 1000"},
+        {"heroes.json", [](Json& d) { d["heroes"][7]["ultimate"].erase("throwDistance"); },
+         "heroes[7].ultimate.throwDistance", "missing"},
+        {"heroes.json", [](Json& d) { d["heroes"][8]["ultimate"]["spawnSquad"] = "Wizard"; },
+         "heroes[8].ultimate.spawnSquad", "unknown troop or summon type \"Wizard\""},
+        {"heroes.json", [](Json& d) { d["heroes"][9]["ultimate"]["skeleton"] = "Ghoul"; },
+         "heroes[9].ultimate.skeleton", "unknown troop or summon type \"Ghoul\""},
+        {"summons.json", [](Json& d) { d["summons"][0]["name"] = "Swordsman"; }, "summons[0].name",
+         "duplicate name \"Swordsman\""},
         {"troops.json", [](Json& d) { d["troops"][0]["ultimate"] = Json::parse(R"({"kind": "Mars"})"); },
          "troops[0].ultimate", "a troop type has no ultimate"},
         {"heroes.json", [](Json& d) { d["heroes"][0]["skill"] = Json::parse(R"({"kind": "Cavalry"})"); },
          "heroes[0].skill", "a hero type has no skill"},
         {"troops.json", [](Json& d) { d["troops"][0]["skill"] = Json::parse(R"({"power": 2})"); },
          "troops[0].skill.kind", "missing"},
-        {"troops.json", [](Json& d) { d["summons"] = Json::array(); }, "summons", "must not be empty"},
-        {"troops.json", [](Json& d) { d["summons"][0]["name"] = "Swordsman"; }, "summons[0].name",
-         "duplicate name \"Swordsman\""},
-        {"heroes.json", [](Json& d) { d["summons"] = d["heroes"]; }, "summons", "unknown field"},
+        {"summons.json", [](Json& d) { d["summons"] = Json::array(); }, "summons", "must not be empty"},
+        {"troops.json", [](Json& d) { d["summons"] = d["troops"]; }, "summons", "unknown field"},
         {"sides.json", [](Json& d) { d["sides"][1]["color"].erase(3); }, "sides[1].color",
          "must be 4 numbers (red, green, blue, alpha)"},
     };

@@ -211,7 +211,7 @@ TEST_F(BattlefieldBuilderTest, TheArmyRegistryNeedsTheTeams) {
 
 TEST_F(BattlefieldBuilderTest, MissingContentIsReportedByName) {
     engine::TempFolder folder("tovarin-field");
-    for (const char* file : {ArmyContent::kTroopsFile, ArmyContent::kHeroesFile})
+    for (const char* file : {ArmyContent::kTroopsFile, ArmyContent::kHeroesFile, ArmyContent::kSummonsFile})
         std::filesystem::copy_file(ArmyContent::DefaultFolder() / file, folder.path() / file);
     folder.Write(ArmyContent::kSidesFile, R"({"sides": [{"name": "Player", "color": [0, 0, 1, 1]}]})");
     ArmyContent oneSide = ArmyContent::LoadFolder(folder.path(), animations);

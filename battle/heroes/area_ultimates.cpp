@@ -9,6 +9,7 @@
 #include "battle/effects/medusa_stun_effect_ability.h"
 #include "battle/effects/sheep_effect_ability.h"
 #include "battle/effects/stun_effect_ability.h"
+#include "battle/heroes/hero_selection.h"
 #include "battle/world/character_system.h"
 #include "battle/world/filter_characters_by_radius_job.h"
 #include "engine/core/log.h"
@@ -21,50 +22,10 @@ namespace Tovarin {
 namespace {
 
 constexpr float kEffectLifetime = 5;
-constexpr auto kAllocator = engine::Allocator::TempJob;
-
-// The character in a slot when the slot is still live.
-Character* LiveCharacter(int slot) {
-    CharacterSystem* system = CharacterSystem::Instance();
-    if (!system || slot < 0 || slot >= system->existingCharacters.Length() ||
-        !system->existingCharacters[slot])
-        return nullptr;
-    return system->characters[slot];
-}
-
-template <class T>
-void DisposeIfCreated(T& container) {
-    if (container.IsCreated()) container.Dispose();
-}
-
-// A job scheduled by a routine. The routine stops when the hero goes back to the pool, possibly between
-// scheduling and applying: the job is then completed and its copies freed with the routine's frame.
-template <class J>
-struct ScheduledJob {
-    explicit ScheduledJob(J scheduled) : job(std::move(scheduled)), handle(engine::Jobs::Schedule(job)) {}
-    ScheduledJob(const ScheduledJob&) = delete;
-    ScheduledJob& operator=(const ScheduledJob&) = delete;
-    ~ScheduledJob() {
-        try {
-            handle.Complete();
-        } catch (...) {
-            engine::Log::CurrentException();
-        }
-        job.Dispose();
-    }
-
-    // Completes the job, takes its result and frees its copies.
-    template <class List>
-    std::vector<int> Take(List J::*result) {
-        handle.Complete();
-        std::vector<int> slots((job.*result).begin(), (job.*result).end());
-        job.Dispose();
-        return slots;
-    }
-
-    J job;
-    engine::JobHandle handle;
-};
+using HeroSelection::DisposeIfCreated;
+using HeroSelection::kAllocator;
+using HeroSelection::LiveCharacter;
+using HeroSelection::ScheduledJob;
 
 }  // namespace
 
@@ -186,9 +147,7 @@ void MedusaAbility::SquadJob::Execute() {
     float at = r * static_cast<float>(ids.size() - 1);
     auto index = static_cast<int>(engine::Mathf::RoundHalfToEven(static_cast<double>(at)));
     int picked = ids[std::clamp(index, 0, static_cast<int>(ids.size()) - 1)];
-    // Only the target side: squadless characters of both sides share the id -1.
-    for (int i = 0; i < count; ++i)
-        if (existing[i] && groups[i] == group && squads[i] == picked) result.Add(i);
+    for (int slot : HeroSelection::SquadMembers(existing, groups, squads, group, {picked})) result.Add(slot);
 }
 
 void MedusaAbility::SquadJob::Dispose() {

@@ -13,21 +13,6 @@ namespace {
 
 class AreaUltimatesTest : public HeroesTest {
   protected:
-    // Starts the war and casts once the hero is ready.
-    void Cast(Character* hero) {
-        auto* ability = HeroOf<HeroAbility>(hero);
-        if (!war->IsWarRunning()) StartWar();
-        while (ability->NormalizedCooldown() > 0 || !(ability->CooldownEnd() < Now())) Step();
-        int before = casts;
-        ability->UseHeroAbility();
-        ASSERT_EQ(casts, before + 1);
-    }
-    template <class T>
-    Character* SpawnHero(std::function<void(T&)> setup, engine::Vector3 position = {}) {
-        Character* hero = Spawn(Hero<T>(std::move(setup)), playerSide, position);
-        HeroOf<HeroAbility>(hero)->HeroAbilityEvent.Add([this](HeroAbility*) { ++casts; });
-        return hero;
-    }
     // The defence a hit on `unit` is measured against.
     static float DefenseAgainst(Character* unit) {
         HealthAbility* health = HealthOf(unit);
@@ -37,8 +22,6 @@ class AreaUltimatesTest : public HeroesTest {
         health->Heal(Heal{nullptr, taken});
         return 10 - taken;
     }
-
-    int casts = 0;
 };
 
 TEST_F(AreaUltimatesTest, WizardStunsTheEnemiesInsideItsRadiusOnTheNextFrame) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Test support only (included by the *_test.cpp files of this folder): a battle world with the registry,
-// area damage and the war, soldiers with a stand-in attack, and heroes carrying one ultimate.
+// area damage, projectiles and the war, soldiers with a stand-in attack, and heroes carrying one ultimate.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "battle/heroes/auto_launch_hero_ability.h"
 #include "battle/heroes/hero_ability.h"
 #include "battle/heroes/register_battle_heroes_types.h"
+#include "battle/team/register_battle_team_types.h"
 #include "battle/testing/register_battle_testing_types.h"
 #include "battle/testing/soldier_builder.h"
 #include "battle/testing/stand_in_attack.h"
@@ -48,6 +49,8 @@ constexpr float kFrame = 0.25f;
 struct HeroesTestTypes {
     HeroesTestTypes() {
         RegisterBattleHeroesTypes();
+        // The summoning ultimates find the rally flag.
+        RegisterBattleTeamTypes();
         RegisterBattleTestingTypes();
     }
 };
@@ -65,6 +68,7 @@ class HeroesTest : public ::testing::Test {
         BattlefieldParts parts = BattlefieldParts::None();
         parts.war = true;
         parts.areaDamage = true;
+        parts.ballistics = true;
         Battlefield field =
             BuildBattlefield(BattlefieldAssets(playerSide, enemySide), BattlefieldOptions(parts));
         world = field.characters;
@@ -128,6 +132,24 @@ class HeroesTest : public ::testing::Test {
         return unit->GetAbility<T>();
     }
 
+    // Starts the war and casts once the hero is ready.
+    void Cast(Character* hero) {
+        auto* ability = HeroOf<HeroAbility>(hero);
+        if (!war->IsWarRunning()) StartWar();
+        while (ability->NormalizedCooldown() > 0 || !(ability->CooldownEnd() < Now())) Step();
+        int before = casts;
+        ability->UseHeroAbility();
+        ASSERT_EQ(casts, before + 1);
+    }
+    // A hero of the player's side whose casts are counted in `casts`.
+    template <class T>
+    Character* SpawnHero(std::function<void(T&)> setup, engine::Vector3 position = {},
+                         float meleeDamage = 0) {
+        Character* hero = Spawn(Hero<T>(std::move(setup), false, meleeDamage), playerSide, position);
+        HeroOf<HeroAbility>(hero)->HeroAbilityEvent.Add([this](HeroAbility*) { ++casts; });
+        return hero;
+    }
+
     engine::Template StunTemplate(float stunTime = 100) {
         return engine::Template("Stun", [=](engine::GameObject& object) {
             object.AddComponent<StunEffectAbility>()->stunTime = stunTime;
@@ -177,6 +199,7 @@ class HeroesTest : public ::testing::Test {
     CharacterSystem* world = nullptr;
     WarManager* war = nullptr;
     std::vector<engine::Ref<engine::GameObject>> effects;
+    int casts = 0;
 };
 
 }  // namespace Tovarin::heroes_test
