@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/json/content_reader.h"
+#include "scenes/unit_skills_charges.h"
 
 namespace Tovarin {
 
@@ -11,7 +12,8 @@ namespace {
 
 // Each skill kind of the content set and who builds it.
 constexpr std::pair<std::string_view, SkillBuilder> kBuilders[] = {
-    {"None", nullptr},
+    {"None", nullptr},           {"Cavalry", &BuildCavalrySkill},   {"GryphonRider", &BuildGryphonRiderSkill},
+    {"Harpy", &BuildHarpySkill}, {"Assassin", &BuildAssassinSkill},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "battle/army/inventory_ability.h"
 #include "battle/army/squad_info.h"
 #include "battle/army/team_character.h"
+#include "battle/charges/register_battle_charges_types.h"
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/flow/register_battle_flow_types.h"
 #include "battle/heroes/register_battle_heroes_types.h"
@@ -29,6 +30,8 @@ void RegisterBattleArmyTypes() {
     RegisterBattleFlowTypes();
     // The hero types' templates carry their ultimates.
     RegisterBattleHeroesTypes();
+    // The skilled troop types' templates carry their charges.
+    RegisterBattleChargesTypes();
     Character::SetSquadDataSetter(&ApplySquadData);
     UnitFramework::RegisterUnitType<TeamCharacter>();
     UnitFramework::RegisterAbilityType<ArmyFieldAbility>();
