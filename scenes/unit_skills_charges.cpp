@@ -29,13 +29,13 @@ struct Tuning {
     }
 
     float Positive(const char* key) const {
-        float value = reader.Number(reader.Member(json, field, key), Sub(key));
+        float value = reader.Number(reader.Member(json, Sub(key), key), Sub(key));
         if (!(value > 0)) reader.Fail(Sub(key), "must be above 0");
         return value;
     }
 
     engine::AnimationCurve Curve(const char* key) const {
-        const Json& keys = reader.Array(reader.Member(json, field, key), Sub(key));
+        const Json& keys = reader.Array(reader.Member(json, Sub(key), key), Sub(key));
         if (keys.empty()) reader.Fail(Sub(key), "must have a key");
         std::vector<engine::Keyframe> frames;
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -126,8 +126,9 @@ void BuildHarpySkill(const ArmyContent::UnitType& type, const ArmyContent::Skill
 void BuildAssassinSkill(const ArmyContent::UnitType&, const ArmyContent::Skill& skill, UnitBlueprint& unit,
                         const SkillContext& context) {
     Tuning tuning(skill, {"kind", "muzzleEffect", "spellSound"});
-    std::string effect = tuning.reader.Name(tuning.reader.Member(tuning.json, tuning.field, "muzzleEffect"),
-                                            tuning.Sub("muzzleEffect"));
+    std::string effect =
+        tuning.reader.Name(tuning.reader.Member(tuning.json, tuning.Sub("muzzleEffect"), "muzzleEffect"),
+                           tuning.Sub("muzzleEffect"));
     AudioClipsGroupPtr sound = tuning.Sound("spellSound", context.audio);
     engine::Template muzzle(
         effect, [](engine::GameObject& object) { object.AddComponent<engine::ParticleSystem>(); });
