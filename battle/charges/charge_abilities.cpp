@@ -189,7 +189,9 @@ void ChargeAbility::PassiveAct() {
 void ChargeAbility::Contact() {
     Character* victim = target.get();
     // A target that died on the way is not stunned; the charge ends all the same.
-    if (victim && victim->IsLifetimeInitialized() && stunEffectTemplate) {
+    // A stun already running is left as it is, its cause too.
+    if (victim && victim->IsLifetimeInitialized() && stunEffectTemplate &&
+        !victim->GetAbility<StunEffectAbility>()) {
         if (auto* stun = victim->AddAbility<StunEffectAbility>(stunEffectTemplate)) stun->source = this;
     }
     AddDeactivator(this);

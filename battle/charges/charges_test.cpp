@@ -215,6 +215,20 @@ TEST_F(ChargesTest, GryphonRiderStartingInRangeStunsAtOnceWithoutFlying) {
     EXPECT_EQ(rider->Position().z, start.z);
 }
 
+TEST_F(ChargesTest, AChargeReachingAnAlreadyStunnedTargetLeavesThatStunAsItIs) {
+    Character* rider = Spawn(Skilled<GryphonRiderAbility>(), playerSide, {0, 0, -0.5f});
+    Character* enemy = Spawn(Soldier(), enemySide, {0, 0, 0.5f});
+    war->StartWar();
+    auto* earlier = enemy->AddAbility<StunEffectAbility>(StunTemplate());
+    earlier->source = war;
+    float started = earlier->StartTime();
+    Step(2);
+    EXPECT_FALSE(rider->GetAbility<GryphonRiderAbility>()->IsActive());
+    EXPECT_EQ(enemy->GetAbility<StunEffectAbility>(), earlier);
+    EXPECT_EQ(earlier->source.get(), war);
+    EXPECT_EQ(earlier->StartTime(), started);
+}
+
 TEST_F(ChargesTest, GryphonRiderFliesAlongItsCurveHoldingItsAttackAndStunsOnArrival) {
     int sounds = 0;
     Character* rider = Spawn(Skilled<GryphonRiderAbility>([](GryphonRiderAbility& ability) {
