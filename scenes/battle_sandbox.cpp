@@ -7,6 +7,7 @@
 #include "engine/time/player.h"
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
+#include "scenes/main_charges.h"
 
 namespace Tovarin {
 
@@ -18,6 +19,7 @@ BattleSandbox::BattleSandbox(const ArmyContent& army, const AnimationContent& an
     UnitFramework::PassiveSystem::InitializeOnLoad();
     UnitFramework::ActiveAbilitySystem::InitializeOnLoad();
     battlefield_ = BuildBattlefield(army, animations, options);
+    Scenes::BuildCharges();
 }
 
 BattleSandbox::~BattleSandbox() {

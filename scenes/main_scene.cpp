@@ -51,6 +51,7 @@
 #include "scenes/collection_screens.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
+#include "scenes/main_charges.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_levels.h"
@@ -233,6 +234,7 @@ void BuildMain() {
     battle->enemySetupSource = campaign;
     battleObject->SetActive(true);
     BuildHeroes(battlefield, content->heroPoints);
+    BuildCharges();
 
     // Battle feedback: the coin tally over the enemy's deaths and the dust of crowded melee.
     engine::GameObject* moneyObject = engine::GameObject::Create("MoneyParticlesSystem");

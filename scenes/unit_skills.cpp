@@ -5,6 +5,7 @@
 
 #include "engine/json/content_reader.h"
 #include "scenes/unit_skills_auras.h"
+#include "scenes/unit_skills_charges.h"
 
 namespace Tovarin {
 
@@ -12,7 +13,10 @@ namespace {
 
 // Each skill kind of the content set and who builds it.
 constexpr std::pair<std::string_view, SkillBuilder> kBuilders[] = {
-    {"None", nullptr},
+    {"Cavalry", &BuildCavalrySkill},
+    {"GryphonRider", &BuildGryphonRiderSkill},
+    {"Harpy", &BuildHarpySkill},
+    {"Assassin", &BuildAssassinSkill},
     {"Hydra", &BuildHydraSkill},
     {"Paladin", &BuildPaladinSkill},
     {"Priest", &BuildPriestSkill},

@@ -7,6 +7,7 @@
 #include "battle/army/squad_info.h"
 #include "battle/army/team_character.h"
 #include "battle/auras/register_battle_auras_types.h"
+#include "battle/charges/register_battle_charges_types.h"
 #include "battle/combat/register_battle_attack_types.h"
 #include "battle/flow/register_battle_flow_types.h"
 #include "battle/heroes/register_battle_heroes_types.h"
@@ -32,6 +33,7 @@ void RegisterBattleArmyTypes() {
     RegisterBattleHeroesTypes();
     // The troop types' templates carry their skills.
     RegisterBattleAurasTypes();
+    RegisterBattleChargesTypes();
     Character::SetSquadDataSetter(&ApplySquadData);
     UnitFramework::RegisterUnitType<TeamCharacter>();
     UnitFramework::RegisterAbilityType<ArmyFieldAbility>();
