@@ -47,6 +47,24 @@ void AudioSource::StepAll() {
     for (AudioSource* source : system->sources) source->Step(now);
 }
 
+std::vector<AudioVoice> AudioSource::Voices() {
+    std::vector<AudioVoice> voices;
+    AudioSystem* system = FindSystem();
+    if (!system) return voices;
+    for (const AudioSource* source : system->sources) {
+        if (source->paused_) continue;
+        auto add = [&](const AudioClip& clip, uint64_t serial, float time, float volume, bool loop) {
+            voices.push_back(AudioVoice{source->GetInstanceID(), serial, clip.id(), clip.length(), time,
+                                        volume, source->pitch_, loop, source->mute_, source->outputGroup_});
+        };
+        if (source->state_ == State::Playing)
+            add(*source->clip_, source->playSerial_, source->time_, source->volume_, source->loop_);
+        for (const OneShot& shot : source->oneShots_)
+            add(*shot.clip, shot.serial, shot.time, shot.volume, false);
+    }
+    return voices;
+}
+
 void AudioSource::set_clip(std::shared_ptr<const AudioClip> clip) {
     if (clip == clip_) return;
     if (state_ != State::Stopped) {
@@ -87,6 +105,7 @@ void AudioSource::Play() {
     paused_ = false;
     state_ = State::Playing;
     time_ = 0;
+    playSerial_ = ++serial_;
     startAt_ = lastAdvance_ = now;
     AudioOutput::Record(MakeEvent(AudioEventKind::Play, clip_.get(), volume_, false, now));
 }
@@ -112,7 +131,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     double now = Now();
     float volume = volume_ * (std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1.0f);
     AudioOutput::Record(MakeEvent(AudioEventKind::Play, clip.get(), volume, true, now));
-    oneShots_.push_back(OneShot{std::move(clip), volume, 0.0f, now});
+    oneShots_.push_back(OneShot{std::move(clip), volume, 0.0f, now, ++serial_});
 }
 
 void AudioSource::Stop() {
@@ -178,6 +197,7 @@ void AudioSource::Step(double now) {
 
     if (state_ == State::Scheduled && now >= startAt_) {
         state_ = State::Playing;
+        playSerial_ = ++serial_;
         lastAdvance_ = startAt_;
         AudioOutput::Record(MakeEvent(AudioEventKind::Play, clip_.get(), volume_, false, startAt_));
     }

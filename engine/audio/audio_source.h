@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,20 @@
 #include "engine/core/game_object.h"
 
 namespace engine {
+
+// One voice sounding now, as the speakers need it: which clip, how far in, how loud and fast.
+struct AudioVoice {
+    InstanceId sourceId = 0;
+    uint64_t serial = 0;  // new for every start, so a replay is a new voice
+    std::string clip;
+    float length = 0;  // of the clip, seconds
+    float time = 0;    // seconds into the clip
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool mute = false;
+    std::string group;
+};
 
 // Plays clips into the null output. Sound runs on the real clock (pitch-scaled), so it goes on while
 // the game is paused: every source advances once per frame after Update, by unscaled time.
@@ -60,6 +75,9 @@ class AudioSource final : public Component {
 
     // Advances every source to the current real time. The running Player calls this after Update.
     static void StepAll();
+    // Every voice of the running Player's sources that sounds now (not paused, not waiting for a delayed
+    // start); the main clip before the one-shots of each source.
+    static std::vector<AudioVoice> Voices();
 
   private:
     enum class State { Stopped, Scheduled, Playing };
@@ -68,6 +86,7 @@ class AudioSource final : public Component {
         float volume;
         float time;
         double lastAdvance;
+        uint64_t serial;
     };
 
     void Step(double now);
@@ -92,6 +111,8 @@ class AudioSource final : public Component {
     double pausedAt_ = 0;
     std::vector<OneShot> oneShots_;
     bool wasActive_ = false;
+    uint64_t serial_ = 0;      // of the latest start of the clip or a one-shot
+    uint64_t playSerial_ = 0;  // of the clip's current start
 };
 
 }  // namespace engine

@@ -208,3 +208,47 @@ TEST_F(AudioSourceTest, CopiesSettingsNotPlayback) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(AudioSourceTest, VoicesAreWhatSoundsNowWithANewSerialForEachStart) {
+    auto coin = AudioClip::Create("coin", 0.25f);
+    source->set_volume(0.5f);
+    source->set_pitch(1.5f);
+    source->set_loop(true);
+    source->set_mute(true);
+    source->set_outputGroup("SFX");
+    source->Play();
+    source->PlayOneShot(coin, 0.5f);
+    player.Step(kFrame);
+    std::vector<AudioVoice> voices = AudioSource::Voices();
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_EQ(voices[0].sourceId, source->GetInstanceID());
+    EXPECT_EQ(voices[0].clip, "click");
+    EXPECT_EQ(voices[0].length, 0.5f);
+    EXPECT_EQ(voices[0].time, kFrame * 1.5f);
+    EXPECT_EQ(voices[0].volume, 0.5f);
+    EXPECT_EQ(voices[0].pitch, 1.5f);
+    EXPECT_TRUE(voices[0].loop);
+    EXPECT_TRUE(voices[0].mute);
+    EXPECT_EQ(voices[0].group, "SFX");
+    EXPECT_EQ(voices[1].clip, "coin");
+    EXPECT_EQ(voices[1].volume, 0.25f);
+    EXPECT_FALSE(voices[1].loop);
+    EXPECT_NE(voices[0].serial, voices[1].serial);
+
+    uint64_t first = voices[0].serial;
+    source->Play();
+    EXPECT_NE(AudioSource::Voices()[0].serial, first);
+    source->Pause();
+    EXPECT_TRUE(AudioSource::Voices().empty());
+    source->UnPause();
+    source->Stop();
+    EXPECT_TRUE(AudioSource::Voices().empty());
+    source->PlayDelayed(1.0f);
+    EXPECT_TRUE(AudioSource::Voices().empty());  // waiting is not sounding
+}
+
+}  // namespace
+}  // namespace engine

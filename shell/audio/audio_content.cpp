@@ -38,7 +38,78 @@ class Reader : public engine::ContentReader {
         return {min, max};
     }
 
+    engine::SynthRecipe Recipe(const Json& value, const std::string& field) const {
+        const Json& sound = Object(value, field);
+        OnlyKeys(
+            sound, field,
+            {"wave", "frequency", "slide", "noise", "volume", "seed", "envelope", "notes", "noteLength"});
+        engine::SynthRecipe recipe;
+        if (sound.contains("wave")) recipe.wave = Wave(sound["wave"], field + ".wave");
+        if (sound.contains("noise")) recipe.noise = Between(sound["noise"], field + ".noise", 0, 1);
+        if (sound.contains("volume")) recipe.volume = Between(sound["volume"], field + ".volume", 0, 1);
+        if (sound.contains("seed"))
+            recipe.seed = static_cast<uint32_t>(Integer(sound["seed"], field + ".seed", 0, 2147483647));
+        if (sound.contains("envelope")) Envelope(sound["envelope"], field + ".envelope", recipe);
+        bool tune = sound.contains("notes");
+        if (tune) {
+            const Json& notes = Array(sound["notes"], field + ".notes");
+            if (notes.empty()) Fail(field + ".notes", "must name at least one note");
+            for (size_t i = 0; i < notes.size(); ++i)
+                recipe.notes.push_back(
+                    notes[i].is_null()
+                        ? std::nullopt
+                        : std::optional<int>(Integer(notes[i], Index(field + ".notes", i), 0, 127)));
+            if (sound.contains("noteLength")) {
+                recipe.noteLength = Number(sound["noteLength"], field + ".noteLength");
+                if (!(recipe.noteLength > 0)) Fail(field + ".noteLength", "must be above 0");
+            }
+            for (const char* key : {"frequency", "slide"})
+                if (sound.contains(key)) Fail(field + "." + key, "has no meaning with notes");
+        } else {
+            if (sound.contains("noteLength")) Fail(field + ".noteLength", "has no meaning without notes");
+            if (sound.contains("frequency"))
+                recipe.frequency = Hertz(sound["frequency"], field + ".frequency");
+            else if (recipe.noise < 1)
+                Fail(field + ".frequency", "missing (only pure noise needs none)");
+            if (sound.contains("slide")) recipe.slide = Hertz(sound["slide"], field + ".slide");
+        }
+        return recipe;
+    }
+
   private:
+    static constexpr float kHighestHertz = 20000;
+
+    float Between(const Json& value, const std::string& field, float lo, float hi) const {
+        float number = Number(value, field);
+        if (number < lo || number > hi) Fail(field, "must be from " + Text(lo) + " to " + Text(hi));
+        return number;
+    }
+
+    float Hertz(const Json& value, const std::string& field) const {
+        float number = Number(value, field);
+        if (!(number > 0) || number > kHighestHertz)
+            Fail(field, "must be above 0 and at most " + Text(kHighestHertz) + " Hz");
+        return number;
+    }
+
+    engine::SynthWave Wave(const Json& value, const std::string& field) const {
+        std::string name = Name(value, field);
+        for (auto [text, wave] :
+             {std::pair{"sine", engine::SynthWave::Sine}, std::pair{"square", engine::SynthWave::Square},
+              std::pair{"triangle", engine::SynthWave::Triangle}, std::pair{"saw", engine::SynthWave::Saw}})
+            if (name == text) return wave;
+        Fail(field, "must be \"sine\", \"square\", \"triangle\" or \"saw\"");
+    }
+
+    // [attack, decay, sustain, release]: seconds, except sustain, a level 0..1.
+    void Envelope(const Json& value, const std::string& field, engine::SynthRecipe& recipe) const {
+        if (!value.is_array() || value.size() != 4) Fail(field, "must be [attack, decay, sustain, release]");
+        recipe.attack = Between(value[0], Index(field, 0), 0, 60);
+        recipe.decay = Between(value[1], Index(field, 1), 0, 60);
+        recipe.sustain = Between(value[2], Index(field, 2), 0, 1);
+        recipe.release = Between(value[3], Index(field, 3), 0, 60);
+    }
+
     static std::string Text(float value) {
         std::string text = std::to_string(value);
         while (text.size() > 1 && text.back() == '0') text.pop_back();
@@ -125,11 +196,12 @@ AudioContent AudioContent::Parse(std::string_view text, const std::string& sourc
     for (size_t i = 0; i < clips.size(); ++i) {
         std::string field = Reader::Index("clips", i);
         const Json& entry = r.Object(clips[i], field);
-        r.OnlyKeys(entry, field, {"id", "length"});
+        r.OnlyKeys(entry, field, {"id", "length", "sound"});
         std::string id = r.Name(r.Member(entry, field + ".id", "id"), field + ".id");
         float length = r.Number(r.Member(entry, field + ".length", "length"), field + ".length");
         if (!(length > 0)) r.Fail(field + ".length", "must be above 0");
         if (content.FindClip(id)) r.Fail(field + ".id", "the clip " + Reader::Quote(id) + " is named twice");
+        if (entry.contains("sound")) content.recipes_[id] = r.Recipe(entry["sound"], field + ".sound");
         content.clips_.push_back(engine::AudioClip::Create(id, length));
     }
     auto knownClip = [&](const Json& value, const std::string& field) {
@@ -213,6 +285,32 @@ std::shared_ptr<engine::AudioMixer> AudioContent::MakeMixer() const {
     for (const MixerParameter& parameter : mixer_.parameters)
         mixer->ExposeParameter(parameter.name, parameter.group);
     return mixer;
+}
+
+const engine::SynthRecipe* AudioContent::FindRecipe(std::string_view id) const {
+    auto found = recipes_.find(id);
+    return found == recipes_.end() ? nullptr : &found->second;
+}
+
+engine::SynthRecipe AudioContent::DefaultRecipe() {
+    engine::SynthRecipe recipe;
+    recipe.wave = engine::SynthWave::Triangle;
+    recipe.frequency = 660;
+    recipe.volume = 0.4f;
+    recipe.decay = 0.1f;
+    recipe.sustain = 0.3f;
+    recipe.release = 0.05f;
+    return recipe;
+}
+
+std::shared_ptr<const engine::SoundBank> AudioContent::MakeSoundBank(int sampleRate) const {
+    auto bank = std::make_shared<engine::SoundBank>();
+    const engine::SynthRecipe fallback = DefaultRecipe();
+    for (const AudioClipPtr& clip : clips_) {
+        const engine::SynthRecipe* recipe = FindRecipe(clip->id());
+        bank->Add(clip->id(), engine::Synthesize(recipe ? *recipe : fallback, clip->length(), sampleRate));
+    }
+    return bank;
 }
 
 }  // namespace Tovarin

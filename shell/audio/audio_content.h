@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/sound_synth.h"
 #include "engine/json/content_reader.h"
 #include "shell/audio/audio_clips_group.h"
 
@@ -65,12 +66,20 @@ class AudioContent {
     // A fresh mixer with the layout's groups and exposed parameters.
     std::shared_ptr<engine::AudioMixer> MakeMixer() const;
 
+    // The clip's "sound" recipe; null when the clip has none.
+    const engine::SynthRecipe* FindRecipe(std::string_view id) const;
+    // What a clip without a recipe sounds like, so that no clip plays silently.
+    static engine::SynthRecipe DefaultRecipe();
+    // Every clip made into samples at `sampleRate`, from its recipe or the default one.
+    std::shared_ptr<const engine::SoundBank> MakeSoundBank(int sampleRate) const;
+
   private:
     std::string source_;
     MixerLayout mixer_;
     std::vector<AudioClipPtr> clips_;
     std::vector<AudioClipsGroupPtr> groups_;
     std::map<std::string, AudioClipPtr> music_;
+    std::map<std::string, engine::SynthRecipe, std::less<>> recipes_;
 };
 
 }  // namespace Tovarin

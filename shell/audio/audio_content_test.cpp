@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,11 @@ const std::string kClips = R"([{"id":"a","length":0.5},{"id":"b","length":1}])";
 const std::string kGroups = R"([{"name":"G","clips":["a","b"],"pitchRandom":[0.9,1.1]}])";
 const std::string kMusic = R"({"menuMusic":"b"})";
 
+// A valid document whose first clip has the sound `sound`.
+std::string Sounded(const std::string& sound) {
+    return Document(kMixer, R"([{"id":"a","length":0.5,"sound":)" + sound + "}]", "[]", "{}");
+}
+
 TEST_F(BadAudioContent, EveryFaultFailsTheLoadNamingFileAndField) {
     struct Case {
         std::string text;
@@ -125,6 +133,30 @@ TEST_F(BadAudioContent, EveryFaultFailsTheLoadNamingFileAndField) {
                   kClips, kGroups, kMusic),
          "mixer.parameters[0].group: no group \"Music\""},
         {"[1, 2]", "must be a JSON object"},
+        {Sounded(R"({"frequency":440,"tone":1})"), "clips[0].sound.tone: unknown field"},
+        {Sounded(R"({"wave":"noise","frequency":440})"),
+         "clips[0].sound.wave: must be \"sine\", \"square\", \"triangle\" or \"saw\""},
+        {Sounded(R"({"wave":"sine"})"), "clips[0].sound.frequency: missing (only pure noise needs none)"},
+        {Sounded(R"({"noise":1})"), ""},
+        {Sounded(R"({"frequency":0})"), "clips[0].sound.frequency: must be above 0 and at most 20000 Hz"},
+        {Sounded(R"({"frequency":440,"slide":30000})"),
+         "clips[0].sound.slide: must be above 0 and at most 20000 Hz"},
+        {Sounded(R"({"frequency":440,"noise":1.5})"), "clips[0].sound.noise: must be from 0 to 1"},
+        {Sounded(R"({"frequency":440,"volume":-1})"), "clips[0].sound.volume: must be from 0 to 1"},
+        {Sounded(R"({"frequency":440,"seed":1.5})"), "clips[0].sound.seed: must be a whole number"},
+        {Sounded(R"({"frequency":440,"envelope":[0,0,1]})"),
+         "clips[0].sound.envelope: must be [attack, decay, sustain, release]"},
+        {Sounded(R"({"frequency":440,"envelope":[0,0,2,0]})"),
+         "clips[0].sound.envelope[2]: must be from 0 to 1"},
+        {Sounded(R"({"frequency":440,"envelope":[-1,0,1,0]})"),
+         "clips[0].sound.envelope[0]: must be from 0 to 60"},
+        {Sounded(R"({"notes":[]})"), "clips[0].sound.notes: must name at least one note"},
+        {Sounded(R"({"notes":[60,128]})"), "clips[0].sound.notes[1]: must be from 0 to 127"},
+        {Sounded(R"({"notes":[60,null],"noteLength":0})"), "clips[0].sound.noteLength: must be above 0"},
+        {Sounded(R"({"notes":[60],"frequency":440})"), "clips[0].sound.frequency: has no meaning with notes"},
+        {Sounded(R"({"frequency":440,"noteLength":0.2})"),
+         "clips[0].sound.noteLength: has no meaning without notes"},
+        {Sounded(R"("beep")"), "clips[0].sound: must be an object"},
     };
     std::string file = folder + "/audio.json";
     for (const Case& c : cases) {
@@ -141,6 +173,67 @@ TEST_F(BadAudioContent, EveryFaultFailsTheLoadNamingFileAndField) {
             EXPECT_EQ(std::string(e.what()), file + ": " + c.error);
         }
     }
+}
+
+TEST(AudioContent, EveryShippedClipHasItsOwnAudibleSoundAndTunesRepeat) {
+    AudioContent content = AudioContent::LoadDefault();
+    constexpr int kRate = 8000;
+    std::shared_ptr<const engine::SoundBank> bank = content.MakeSoundBank(kRate);
+    ASSERT_EQ(bank->size(), content.clips().size());
+    std::set<std::vector<float>> distinct;
+    for (const AudioClipPtr& clip : content.clips()) {
+        SCOPED_TRACE(clip->id());
+        EXPECT_NE(content.FindRecipe(clip->id()), nullptr);
+        const engine::SynthSound* sound = bank->Find(clip->id());
+        ASSERT_NE(sound, nullptr);
+        float peak = 0;
+        for (float sample : sound->samples) peak = std::max(peak, std::abs(sample));
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_TRUE(distinct.insert(sound->samples).second) << "sounds like another clip";
+    }
+    // The long music plays a short tune again and again rather than holding minutes of samples.
+    for (const auto& [role, clip] : content.music()) {
+        const engine::SynthSound* sound = bank->Find(clip->id());
+        EXPECT_TRUE(sound->repeats) << role;
+        EXPECT_LT(sound->samples.size(), static_cast<size_t>(clip->length() * kRate / 4)) << role;
+    }
+}
+
+TEST(AudioContent, ARecipeIsReadWholeAndAClipWithoutOneGetsTheDefault) {
+    AudioContent content = AudioContent::Parse(
+        Document(kMixer,
+                 R"([{"id":"a","length":0.5,"sound":{"wave":"saw","frequency":300,"slide":150,"noise":0.25,)"
+                 R"("volume":0.5,"seed":9,"envelope":[0.01,0.02,0.3,0.04]}},)"
+                 R"({"id":"b","length":4,"sound":{"notes":[60,null],"noteLength":0.5}},)"
+                 R"({"id":"c","length":1}])",
+                 "[]", "{}"),
+        "inline");
+    const engine::SynthRecipe* a = content.FindRecipe("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->wave, engine::SynthWave::Saw);
+    EXPECT_EQ(a->frequency, 300.0f);
+    EXPECT_EQ(a->slide, 150.0f);
+    EXPECT_EQ(a->noise, 0.25f);
+    EXPECT_EQ(a->volume, 0.5f);
+    EXPECT_EQ(a->seed, 9u);
+    EXPECT_EQ(a->attack, 0.01f);
+    EXPECT_EQ(a->decay, 0.02f);
+    EXPECT_EQ(a->sustain, 0.3f);
+    EXPECT_EQ(a->release, 0.04f);
+    const engine::SynthRecipe* b = content.FindRecipe("b");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->notes.size(), 2u);
+    EXPECT_EQ(b->notes[0], 60);
+    EXPECT_FALSE(b->notes[1].has_value());
+    EXPECT_EQ(b->noteLength, 0.5f);
+    EXPECT_EQ(content.FindRecipe("c"), nullptr);
+
+    std::shared_ptr<const engine::SoundBank> bank = content.MakeSoundBank(8000);
+    EXPECT_EQ(bank->Find("a")->samples, engine::Synthesize(*a, 0.5f, 8000).samples);
+    EXPECT_EQ(bank->Find("c")->samples,
+              engine::Synthesize(AudioContent::DefaultRecipe(), 1.0f, 8000).samples);
+    EXPECT_EQ(bank->Find("c")->samples.size(), 8000u);
 }
 
 TEST_F(BadAudioContent, UnreadableFilesAndMissingNamesAreReportedWithTheFile) {
