@@ -17,19 +17,10 @@
 #include "engine/time/time.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "scenes/testing/main_game.h"
+#include "scenes/testing/skill_watch.h"
 
 namespace Tovarin::Scenes {
 namespace {
-
-engine::GameObject* PlaceSquad(const std::string& name, const CharactersGroupPtr& side, engine::Vector3 at) {
-    for (const SquadInfoPtr& info : ArmyManager::Instance()->squadInfos) {
-        if (info->name() != name) continue;
-        engine::GameObject* cell = engine::GameObject::Create("Cell " + name);
-        cell->transform().set_position(at);
-        return Squad(info, 0).CreateSquad(&cell->transform(), side);
-    }
-    return nullptr;
-}
 
 // The skilled troops of the content fight a whole battle in the main scene, on both sides: every charge
 // picks a target and reaches it, stunning it, and every assassin is teleported.
