@@ -35,15 +35,21 @@ const Content& LoadedContent() {
     return content;
 }
 
+enum class Mix { Plain, Skilled };
+
 // Front rows melee, then archers, then bomb throwers at the back; both sides alike, and the fields are
-// mirrors of each other.
-std::vector<Squad> FullField(const BattleSandbox& sandbox) {
+// mirrors of each other. The skilled mix puts a skilled type of the same role in every other cell.
+std::vector<Squad> FullField(const BattleSandbox& sandbox, Mix mix) {
+    static const char* const kSkilledMelee[] = {"Cavalry", "Paladin",     "Minotaur",     "Hydra",
+                                                "Harpy",   "MoltenGiant", "GryphonRider", "Assassin"};
     std::vector<Squad> squads;
     for (int cell = 0; cell < kCells; ++cell) {
         int row = cell / 7;
         const char* type = row < 3   ? (cell % 2 ? "Spearman" : "Swordsman")
                            : row < 5 ? "Archer"
                                      : "BombThrower";
+        if (mix == Mix::Skilled && cell % 2 == 1)
+            type = row < 3 ? kSkilledMelee[(cell / 2) % 8] : row < 5 ? "Priest" : "Elemental";
         squads.push_back(sandbox.MakeSquad(type, kLevel));
     }
     return squads;
@@ -51,7 +57,7 @@ std::vector<Squad> FullField(const BattleSandbox& sandbox) {
 
 // One whole battle of two full fields (49 squads of 9 a side) per iteration; only the frames of the
 // fight are timed.
-void FullBattle(benchmark::State& state, engine::JobExecutor executor) {
+void FullBattle(benchmark::State& state, engine::JobExecutor executor, Mix mix) {
     const Content& content = LoadedContent();
     std::vector<double> frameMs;
     double gameSeconds = 0;
@@ -67,7 +73,7 @@ void FullBattle(benchmark::State& state, engine::JobExecutor executor) {
         BattleSandbox sandbox(content.army, content.animations, executor);
         engine::Random::SeedGameplay(42);
         BattleRunner runner(sandbox.player(), sandbox.battlefield(), {kFrame, kGameSecondsCap});
-        std::vector<Squad> squads = FullField(sandbox);
+        std::vector<Squad> squads = FullField(sandbox, mix);
         runner.Fill(squads, squads);
         if (!runner.Start()) {
             state.SkipWithError("the war did not start");
@@ -102,11 +108,19 @@ void FullBattle(benchmark::State& state, engine::JobExecutor executor) {
     state.counters["ended"] = ended / iterations;
 }
 
-BENCHMARK_CAPTURE(FullBattle, Serial, engine::JobExecutor::Serial)
+BENCHMARK_CAPTURE(FullBattle, Serial, engine::JobExecutor::Serial, Mix::Plain)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(FullBattle, Parallel, engine::JobExecutor::Parallel)
+BENCHMARK_CAPTURE(FullBattle, Parallel, engine::JobExecutor::Parallel, Mix::Plain)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(FullBattle, SkilledSerial, engine::JobExecutor::Serial, Mix::Skilled)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(FullBattle, SkilledParallel, engine::JobExecutor::Parallel, Mix::Skilled)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
