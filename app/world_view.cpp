@@ -1,0 +1,205 @@
+#include "app/world_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/animation/animator_ability.h"
+#include "battle/army/army_cell.h"
+#include "battle/army/army_field_ability.h"
+#include "battle/army/squad_info.h"
+#include "battle/combat/arrow.h"
+#include "battle/combat/ballistic.h"
+#include "battle/combat/bomb.h"
+#include "battle/effects/sheep_effect_ability.h"
+#include "battle/effects/stun_effect_ability.h"
+#include "battle/feedback/moving_coin_particle.h"
+#include "battle/team/flag_ability.h"
+#include "battle/world/character.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
+#include "engine/time/time.h"
+
+namespace Tovarin {
+
+namespace {
+using engine::sdl::WorldScene;
+
+const engine::Color kGround(0.36f, 0.55f, 0.3f, 1);
+const engine::Color kNeutral(0.6f, 0.6f, 0.6f, 1);
+
+WorldScene::Shape ShapeOf(const std::string& type) {
+    auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("Spear") || has("Lance") || has("Pike")) return WorldScene::Shape::Spear;
+    if (has("Arch") || has("Bow") || has("Shoot")) return WorldScene::Shape::Bow;
+    if (has("Bomb") || has("Throw") || has("Mage") || has("Catapult")) return WorldScene::Shape::Round;
+    return WorldScene::Shape::Block;
+}
+
+WorldScene::Pose PoseOf(const std::string& kind) {
+    if (kind == "Run") return WorldScene::Pose::Run;
+    if (kind == "Attack" || kind == "Ultimate") return WorldScene::Pose::Attack;
+    if (kind == "Death") return WorldScene::Pose::Death;
+    if (kind == "Victory") return WorldScene::Pose::Victory;
+    return WorldScene::Pose::Idle;
+}
+
+// The pose and how far into it, from what the animation stack wrote into the renderer: "_DT".y is when
+// the shown animation started, "_DT".w above 0 when it loops, "_Length".y its length.
+void Animate(const Character& character, WorldScene::Figure& figure) {
+    const AnimatorAbility* animator = character.gameObject().GetComponentInChildren<AnimatorAbility>();
+    if (!animator) return;
+    if (const AnimatorAbility::AnimationData* shown = animator->CurrentAnimation();
+        shown && shown->animation && shown->animation->type)
+        figure.pose = PoseOf(shown->animation->type->name());
+    const engine::Renderer* renderer = animator->MeshRenderer();
+    if (!renderer) return;
+    static const int timesID = engine::Shader::PropertyToID("_DT");
+    static const int lengthsID = engine::Shader::PropertyToID("_Length");
+    static const int blendColorID = engine::Shader::PropertyToID("_BlendColor");
+    engine::Vector4 times = renderer->ResolveVector(timesID);
+    engine::Vector4 lengths = renderer->ResolveVector(lengthsID);
+    float length = lengths.y > 0 ? lengths.y : 1.0f;
+    float elapsed = static_cast<float>(engine::Time::time()) - times.y;
+    float phase = elapsed / length;
+    figure.phase = times.w > 0 ? phase - std::floor(phase) : std::clamp(phase, 0.0f, 1.0f);
+    engine::Color tint = renderer->ResolveColor(blendColorID);
+    if (tint.a > 0) figure.tint = tint;
+}
+
+template <class T>
+bool HasActive(const engine::GameObject& object) {
+    for (T* effect : object.GetComponentsInChildren<T>(false))
+        if (effect->isActiveAndEnabled() && effect->IsActive()) return true;
+    return false;
+}
+
+void AddFields(WorldScene& out) {
+    bool any = false;
+    engine::Vector3 low(1e9f, 0, 1e9f);
+    engine::Vector3 high(-1e9f, 0, -1e9f);
+    std::vector<WorldScene::Quad> cells;
+    for (ArmyFieldAbility* field : engine::FindObjectsOfType<ArmyFieldAbility>()) {
+        engine::Color side = field->team ? field->team->color : kNeutral;
+        for (size_t i = 0; i < field->armyCells.size(); ++i) {
+            ArmyCell* cell = field->armyCells[i].get();
+            if (!cell || !cell->gameObject().activeInHierarchy()) continue;
+            engine::Transform& transform = cell->transform();
+            engine::Vector3 size(1, 0, 1);
+            engine::Vector3 centre = transform.position();
+            if (engine::BoxCollider* box = cell->boxCollider.get()) {
+                engine::Vector3 scale = box->transform().lossyScale();
+                size = engine::Vector3(box->size().x * scale.x, 0, box->size().z * scale.z);
+                centre = box->transform().position() +
+                         engine::Vector3(box->center().x * scale.x, 0, box->center().z * scale.z);
+            }
+            float hx = size.x * 0.46f;
+            float hz = size.z * 0.46f;
+            float y = centre.y + 0.01f;
+            float shade = ((i / 7 + i % 7) % 2 == 0) ? 0.16f : 0.26f;
+            engine::Color color(kGround.r + (side.r - kGround.r) * shade,
+                                kGround.g + (side.g - kGround.g) * shade,
+                                kGround.b + (side.b - kGround.b) * shade, 1);
+            if (cell->currentSquad)
+                color = engine::Color(color.r * 1.12f, color.g * 1.12f, color.b * 1.12f, 1);
+            cells.push_back({{engine::Vector3(centre.x - hx, y, centre.z - hz),
+                              engine::Vector3(centre.x + hx, y, centre.z - hz),
+                              engine::Vector3(centre.x + hx, y, centre.z + hz),
+                              engine::Vector3(centre.x - hx, y, centre.z + hz)},
+                             color});
+            low = engine::Vector3(std::min(low.x, centre.x - size.x), 0, std::min(low.z, centre.z - size.z));
+            high =
+                engine::Vector3(std::max(high.x, centre.x + size.x), 0, std::max(high.z, centre.z + size.z));
+            any = true;
+        }
+    }
+    engine::Vector3 middle = any ? (low + high) * 0.5f : engine::Vector3();
+    float reach = any ? std::max(high.x - low.x, high.z - low.z) * 3 + 50 : 200;
+    // In tiles, so that the part in front of the camera is drawn when the rest lies behind it.
+    constexpr int kTiles = 24;
+    float tile = 2 * reach / kTiles;
+    for (int row = 0; row < kTiles; ++row) {
+        for (int column = 0; column < kTiles; ++column) {
+            engine::Vector3 corner = middle + engine::Vector3(-reach + tile * static_cast<float>(column), 0,
+                                                              -reach + tile * static_cast<float>(row));
+            out.ground.push_back(
+                {{corner, corner + engine::Vector3(tile, 0, 0), corner + engine::Vector3(tile, 0, tile),
+                  corner + engine::Vector3(0, 0, tile)},
+                 kGround});
+        }
+    }
+    out.ground.insert(out.ground.end(), cells.begin(), cells.end());
+}
+
+void AddCharacters(WorldScene& out) {
+    for (Character* character : engine::FindObjectsOfType<Character>()) {
+        if (!character->isActiveAndEnabled()) continue;
+        WorldScene::Figure figure;
+        figure.feet = character->transform().position();
+        engine::Vector3 facing = character->transform().forward();
+        facing.y = 0;
+        if (facing.sqrMagnitude() > 0) figure.facing = facing.normalized();
+        figure.color = character->group ? character->group->color : kNeutral;
+        figure.color.a = 1;
+        if (const SquadInfo* type = character->squadInfo.get()) {
+            figure.hero = type->IsHero();
+            figure.shape = ShapeOf(type->name());
+        }
+        figure.height = figure.hero ? 2.7f : 1.8f;
+        Animate(*character, figure);
+        figure.stunned = HasActive<StunEffectAbility>(character->gameObject());
+        figure.sheep = HasActive<SheepEffectAbility>(character->gameObject());
+        out.figures.push_back(figure);
+    }
+}
+
+void AddShots(WorldScene& out) {
+    auto add = [&](auto* shot, bool bomb) {
+        if (!shot->isActiveAndEnabled()) return;
+        WorldScene::Projectile projectile;
+        projectile.position = shot->transform().position();
+        projectile.bomb = bomb;
+        if (Ballistic* ballistic = shot->GetBallistic())
+            projectile.velocity = ballistic->targetPosition - ballistic->startPosition;
+        out.projectiles.push_back(projectile);
+    };
+    for (Arrow* arrow : engine::FindObjectsOfType<Arrow>()) add(arrow, false);
+    for (Bomb* bomb : engine::FindObjectsOfType<Bomb>()) add(bomb, true);
+}
+
+void AddFlagsAndPuffs(WorldScene& out) {
+    for (FlagAbility* flag : engine::FindObjectsOfType<FlagAbility>()) {
+        engine::Transform* pole = flag->flag.get();
+        if (!pole || !pole->gameObject().activeInHierarchy()) continue;
+        out.flags.push_back({pole->position(), engine::Color(0.95f, 0.85f, 0.2f, 1)});
+    }
+    for (engine::ParticleSystem* particles : engine::FindObjectsOfType<engine::ParticleSystem>()) {
+        if (!particles->isPlaying()) continue;
+        engine::Vector3 at = particles->transform().position();
+        float t =
+            static_cast<float>(engine::Time::time()) * 3.0f + static_cast<float>(particles->GetInstanceID());
+        for (int i = 0; i < 3; ++i) {
+            float a = t + static_cast<float>(i) * 2.1f;
+            out.puffs.push_back({at + engine::Vector3(std::cos(a) * 0.6f, 0.2f + 0.1f * static_cast<float>(i),
+                                                      std::sin(a) * 0.6f),
+                                 0.35f, engine::Color(0.78f, 0.7f, 0.55f, 0.45f)});
+        }
+    }
+    for (MovingCoinParticle* coin : engine::FindObjectsOfType<MovingCoinParticle>())
+        if (coin->isActiveAndEnabled())
+            out.puffs.push_back({coin->transform().position(), 0.3f, engine::Color(1.0f, 0.84f, 0.1f, 1)});
+}
+}  // namespace
+
+void CollectWorld(WorldScene& out) {
+    out.Clear();
+    AddFields(out);
+    AddCharacters(out);
+    AddShots(out);
+    AddFlagsAndPuffs(out);
+}
+
+}  // namespace Tovarin
