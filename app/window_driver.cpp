@@ -40,8 +40,9 @@ std::string CurrentPageName() {
 }  // namespace
 
 void DrawGameFrame(engine::sdl::Window& window, engine::sdl::WorldScene& scratch) {
-    window.BeginFrame(kSky);
-    if (engine::Camera* camera = engine::Camera::main()) {
+    engine::Camera* camera = engine::Camera::main();
+    window.BeginFrame(camera ? kGroundColor : kSky);
+    if (camera) {
         CollectWorld(scratch);
         engine::sdl::DrawWorld(window.painter(), *camera, scratch);
     }

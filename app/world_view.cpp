@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "battle/animation/animator_ability.h"
 #include "battle/army/army_cell.h"
@@ -28,7 +29,7 @@ namespace Tovarin {
 namespace {
 using engine::sdl::WorldScene;
 
-const engine::Color kGround(0.36f, 0.55f, 0.3f, 1);
+constexpr engine::Color kGround = kGroundColor;
 const engine::Color kNeutral(0.6f, 0.6f, 0.6f, 1);
 
 WorldScene::Shape ShapeOf(const std::string& type) {
@@ -78,9 +79,6 @@ bool HasActive(const engine::GameObject& object) {
 }
 
 void AddFields(WorldScene& out) {
-    bool any = false;
-    engine::Vector3 low(1e9f, 0, 1e9f);
-    engine::Vector3 high(-1e9f, 0, -1e9f);
     std::vector<WorldScene::Quad> cells;
     for (ArmyFieldAbility* field : engine::FindObjectsOfType<ArmyFieldAbility>()) {
         engine::Color side = field->team ? field->team->color : kNeutral;
@@ -110,28 +108,9 @@ void AddFields(WorldScene& out) {
                               engine::Vector3(centre.x + hx, y, centre.z + hz),
                               engine::Vector3(centre.x - hx, y, centre.z + hz)},
                              color});
-            low = engine::Vector3(std::min(low.x, centre.x - size.x), 0, std::min(low.z, centre.z - size.z));
-            high =
-                engine::Vector3(std::max(high.x, centre.x + size.x), 0, std::max(high.z, centre.z + size.z));
-            any = true;
         }
     }
-    engine::Vector3 middle = any ? (low + high) * 0.5f : engine::Vector3();
-    float reach = any ? std::max(high.x - low.x, high.z - low.z) * 3 + 50 : 200;
-    // In tiles, so that the part in front of the camera is drawn when the rest lies behind it.
-    constexpr int kTiles = 24;
-    float tile = 2 * reach / kTiles;
-    for (int row = 0; row < kTiles; ++row) {
-        for (int column = 0; column < kTiles; ++column) {
-            engine::Vector3 corner = middle + engine::Vector3(-reach + tile * static_cast<float>(column), 0,
-                                                              -reach + tile * static_cast<float>(row));
-            out.ground.push_back(
-                {{corner, corner + engine::Vector3(tile, 0, 0), corner + engine::Vector3(tile, 0, tile),
-                  corner + engine::Vector3(0, 0, tile)},
-                 kGround});
-        }
-    }
-    out.ground.insert(out.ground.end(), cells.begin(), cells.end());
+    out.ground = std::move(cells);
 }
 
 void AddCharacters(WorldScene& out) {

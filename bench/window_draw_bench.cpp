@@ -4,16 +4,20 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/window_driver.h"
+#include "app/world_view.h"
 #include "battle/army/army_cell.h"
 #include "battle/army/army_field_ability.h"
 #include "battle/army/army_manager.h"
 #include "battle/army/squad.h"
 #include "battle/army/squad_info.h"
 #include "battle/world/character.h"
+#include "engine/backend/sdl/canvas_painter.h"
 #include "engine/backend/sdl/window.h"
+#include "engine/camera/camera.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "scenes/main_screens.h"
@@ -57,11 +61,32 @@ void WindowDrawFullBattle(benchmark::State& state) {
     game.Step(60);
 
     engine::sdl::WorldScene scene;
+    double collect = 0;
+    double world = 0;
+    double canvases = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         window.PumpEvents();
         DrawGameFrame(window, scene);
         window.Present();
+        // The parts, apart, for where the time goes.
+        auto t0 = Clock::now();
+        CollectWorld(scene);
+        auto t1 = Clock::now();
+        engine::sdl::DrawWorld(window.painter(), *engine::Camera::main(), scene);
+        window.painter().Flush();
+        auto t2 = Clock::now();
+        engine::sdl::DrawCanvases(window.painter());
+        window.painter().Flush();
+        auto t3 = Clock::now();
+        collect += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        world += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        canvases += std::chrono::duration<double, std::milli>(t3 - t2).count();
     }
+    double n = static_cast<double>(state.iterations());
+    state.counters["collect_ms"] = collect / n;
+    state.counters["world_ms"] = world / n;
+    state.counters["canvases_ms"] = canvases / n;
     state.counters["characters"] = ActiveCharacters();
     state.counters["figures_drawn"] = static_cast<double>(scene.figures.size());
     state.counters["pixels"] = window.pixelWidth() * window.pixelHeight();

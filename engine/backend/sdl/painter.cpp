@@ -78,27 +78,31 @@ SDL_FPoint Painter::ToSdl(Vector2 point) const {
 
 void Painter::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
-    SDL_Color c = ToSdlColor(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect r = ToSdl(rect);
-    SDL_RenderFillRectF(renderer_, &r);
+    FillPolygon({Vector2(rect.x, rect.y), Vector2(rect.xMax(), rect.y), Vector2(rect.xMax(), rect.yMax()),
+                 Vector2(rect.x, rect.yMax())},
+                color);
+}
+
+void Painter::Flush() {
+    if (indices_.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
 }
 
 void Painter::FillPolygon(const std::vector<Vector2>& corners, Color color) {
     if (corners.size() < 3 || color.a <= 0) return;
     SDL_Color c = ToSdlColor(color);
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(corners.size());
-    for (Vector2 corner : corners) vertices.push_back({ToSdl(corner), c, {0, 0}});
-    std::vector<int> indices;
-    indices.reserve((corners.size() - 2) * 3);
+    // One batch holds at most 65k corners.
+    if (vertices_.size() + corners.size() > 65536) Flush();
+    int first = static_cast<int>(vertices_.size());
+    for (Vector2 corner : corners) vertices_.push_back({ToSdl(corner), c, {0, 0}});
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
-        indices.push_back(0);
-        indices.push_back(i);
-        indices.push_back(i + 1);
+        indices_.push_back(first);
+        indices_.push_back(first + i);
+        indices_.push_back(first + i + 1);
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
 }
 
 void Painter::FillCircle(Vector2 centre, float radius, Color color) {
@@ -141,6 +145,7 @@ void Painter::Line(Vector2 from, Vector2 to, float width, Color color) {
 }
 
 void Painter::PushClip(const Rect& rect) {
+    Flush();
     Rect clip = rect;
     if (!clips_.empty()) {
         const Rect& outer = clips_.back();
@@ -155,6 +160,7 @@ void Painter::PushClip(const Rect& rect) {
 }
 
 void Painter::PopClip() {
+    Flush();
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
 }
@@ -223,11 +229,13 @@ void Painter::DrawText(const std::string& raw, const Rect& rect, const TextStyle
     // Rows count from the top of the rectangle; its y is the bottom.
     float y = row == 0 ? rect.yMax() - height : row == 1 ? rect.y + (rect.height - height) / 2 : rect.y;
     SDL_FRect target = ToSdl(Rect(x, y, width, height));
+    Flush();
     SDL_SetTextureAlphaMod(cached.texture, c.a);
     SDL_RenderCopyF(renderer_, cached.texture, nullptr, &target);
 }
 
 void Painter::EndFrame() {
+    Flush();
     ++frame_;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastFrame > kTextLifetimeFrames) {

@@ -50,7 +50,11 @@ class Painter {
     // Lays the text out inside the rectangle (lines wrap at its width) and aligns it there.
     void DrawText(const std::string& text, const Rect& rect, const TextStyle& style, Color color);
 
-    // Frees the text pictures that were not drawn for a while; once a frame.
+    // Shapes are gathered and drawn in one batch; this draws what is gathered (texts, clips, the end of
+    // the frame and screenshots do it themselves).
+    void Flush();
+
+    // Draws what is gathered and frees the text pictures that were not drawn for a while; once a frame.
     void EndFrame();
 
   private:
@@ -72,6 +76,8 @@ class Painter {
     std::unordered_map<std::uint64_t, TTF_Font*> fontsBySize_;
     std::unordered_map<std::string, CachedText> texts_;
     std::vector<Rect> clips_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     std::uint64_t frame_ = 0;
 };
 

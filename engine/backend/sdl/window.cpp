@@ -89,6 +89,7 @@ bool Window::PumpEvents() {
 }
 
 void Window::BeginFrame(Color background) {
+    painter_->Flush();
     FollowSize();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(background.r * 255),
@@ -103,6 +104,7 @@ void Window::Present() {
 }
 
 bool Window::SaveScreenshot(const std::string& path, std::string& error) {
+    painter_->Flush();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) {
