@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "battle/animation/animator_ability.h"
 #include "battle/army/army_cell.h"
@@ -50,13 +54,11 @@ WorldScene::Pose PoseOf(const std::string& kind) {
 
 // The pose and how far into it, from what the animation stack wrote into the renderer: "_DT".y is when
 // the shown animation started, "_DT".w above 0 when it loops, "_Length".y its length.
-void Animate(const Character& character, WorldScene::Figure& figure) {
-    const AnimatorAbility* animator = character.gameObject().GetComponentInChildren<AnimatorAbility>();
-    if (!animator) return;
-    if (const AnimatorAbility::AnimationData* shown = animator->CurrentAnimation();
+void Animate(const AnimatorAbility& animator, WorldScene::Figure& figure) {
+    if (const AnimatorAbility::AnimationData* shown = animator.CurrentAnimation();
         shown && shown->animation && shown->animation->type)
         figure.pose = PoseOf(shown->animation->type->name());
-    const engine::Renderer* renderer = animator->MeshRenderer();
+    const engine::Renderer* renderer = animator.MeshRenderer();
     if (!renderer) return;
     static const int timesID = engine::Shader::PropertyToID("_DT");
     static const int lengthsID = engine::Shader::PropertyToID("_Length");
@@ -71,16 +73,9 @@ void Animate(const Character& character, WorldScene::Figure& figure) {
     if (tint.a > 0) figure.tint = tint;
 }
 
-template <class T>
-bool HasActive(const engine::GameObject& object) {
-    for (T* effect : object.GetComponentsInChildren<T>(false))
-        if (effect->isActiveAndEnabled() && effect->IsActive()) return true;
-    return false;
-}
-
-void AddFields(WorldScene& out) {
+void AddFields(WorldScene& out, const std::vector<ArmyFieldAbility*>& fields) {
     std::vector<WorldScene::Quad> cells;
-    for (ArmyFieldAbility* field : engine::FindObjectsOfType<ArmyFieldAbility>()) {
+    for (ArmyFieldAbility* field : fields) {
         engine::Color side = field->team ? field->team->color : kNeutral;
         for (size_t i = 0; i < field->armyCells.size(); ++i) {
             ArmyCell* cell = field->armyCells[i].get();
@@ -113,72 +108,125 @@ void AddFields(WorldScene& out) {
     out.ground = std::move(cells);
 }
 
-void AddCharacters(WorldScene& out) {
-    for (Character* character : engine::FindObjectsOfType<Character>()) {
-        if (!character->isActiveAndEnabled()) continue;
-        WorldScene::Figure figure;
-        figure.feet = character->transform().position();
-        engine::Vector3 facing = character->transform().forward();
-        facing.y = 0;
-        if (facing.sqrMagnitude() > 0) figure.facing = facing.normalized();
-        figure.color = character->group ? character->group->color : kNeutral;
-        figure.color.a = 1;
-        if (const SquadInfo* type = character->squadInfo.get()) {
-            figure.hero = type->IsHero();
-            figure.shape = ShapeOf(type->name());
-        }
-        figure.height = figure.hero ? 2.7f : 1.8f;
-        Animate(*character, figure);
-        figure.stunned = HasActive<StunEffectAbility>(character->gameObject());
-        figure.sheep = HasActive<SheepEffectAbility>(character->gameObject());
-        out.figures.push_back(figure);
+WorldScene::Figure FigureOf(const Character& character) {
+    WorldScene::Figure figure;
+    figure.feet = character.transform().position();
+    engine::Vector3 facing = character.transform().forward();
+    facing.y = 0;
+    if (facing.sqrMagnitude() > 0) figure.facing = facing.normalized();
+    figure.color = character.group ? character.group->color : kNeutral;
+    figure.color.a = 1;
+    if (const SquadInfo* type = character.squadInfo.get()) {
+        figure.hero = type->IsHero();
+        figure.shape = ShapeOf(type->name());
+    }
+    figure.height = figure.hero ? 2.7f : 1.8f;
+    return figure;
+}
+
+void AddShot(WorldScene& out, const engine::Component& shot, Ballistic* ballistic, bool bomb) {
+    WorldScene::Projectile projectile;
+    projectile.position = shot.transform().position();
+    projectile.bomb = bomb;
+    if (ballistic) projectile.velocity = ballistic->targetPosition - ballistic->startPosition;
+    out.projectiles.push_back(projectile);
+}
+
+void AddDust(WorldScene& out, const engine::ParticleSystem& particles) {
+    engine::Vector3 at = particles.transform().position();
+    float t = static_cast<float>(engine::Time::time()) * 3.0f + static_cast<float>(particles.GetInstanceID());
+    for (int i = 0; i < 3; ++i) {
+        float a = t + static_cast<float>(i) * 2.1f;
+        out.puffs.push_back({at + engine::Vector3(std::cos(a) * 0.6f, 0.2f + 0.1f * static_cast<float>(i),
+                                                  std::sin(a) * 0.6f),
+                             0.35f, engine::Color(0.78f, 0.7f, 0.55f, 0.45f)});
     }
 }
 
-void AddShots(WorldScene& out) {
-    auto add = [&](auto* shot, bool bomb) {
-        if (!shot->isActiveAndEnabled()) return;
-        WorldScene::Projectile projectile;
-        projectile.position = shot->transform().position();
-        projectile.bomb = bomb;
-        if (Ballistic* ballistic = shot->GetBallistic())
-            projectile.velocity = ballistic->targetPosition - ballistic->startPosition;
-        out.projectiles.push_back(projectile);
-    };
-    for (Arrow* arrow : engine::FindObjectsOfType<Arrow>()) add(arrow, false);
-    for (Bomb* bomb : engine::FindObjectsOfType<Bomb>()) add(bomb, true);
+// What a component is to the picture, worked out once per type: the walk meets every component of every
+// active object each frame, far too many for a chain of casts.
+enum class Kind { Other, Character, Animator, Stun, Sheep, Field, Arrow, Bomb, Flag, Particles, Coin };
+
+Kind KindOf(engine::Component& component) {
+    thread_local std::unordered_map<std::type_index, Kind> known;
+    auto found = known.find(typeid(component));
+    if (found != known.end()) return found->second;
+    Kind kind = dynamic_cast<Character*>(&component)                ? Kind::Character
+                : dynamic_cast<AnimatorAbility*>(&component)        ? Kind::Animator
+                : dynamic_cast<StunEffectAbility*>(&component)      ? Kind::Stun
+                : dynamic_cast<SheepEffectAbility*>(&component)     ? Kind::Sheep
+                : dynamic_cast<ArmyFieldAbility*>(&component)       ? Kind::Field
+                : dynamic_cast<Arrow*>(&component)                  ? Kind::Arrow
+                : dynamic_cast<Bomb*>(&component)                   ? Kind::Bomb
+                : dynamic_cast<FlagAbility*>(&component)            ? Kind::Flag
+                : dynamic_cast<engine::ParticleSystem*>(&component) ? Kind::Particles
+                : dynamic_cast<MovingCoinParticle*>(&component)     ? Kind::Coin
+                                                                    : Kind::Other;
+    known.emplace(typeid(component), kind);
+    return kind;
 }
 
-void AddFlagsAndPuffs(WorldScene& out) {
-    for (FlagAbility* flag : engine::FindObjectsOfType<FlagAbility>()) {
-        engine::Transform* pole = flag->flag.get();
-        if (!pole || !pole->gameObject().activeInHierarchy()) continue;
-        out.flags.push_back({pole->position(), engine::Color(0.95f, 0.85f, 0.2f, 1)});
-    }
-    for (engine::ParticleSystem* particles : engine::FindObjectsOfType<engine::ParticleSystem>()) {
-        if (!particles->isPlaying()) continue;
-        engine::Vector3 at = particles->transform().position();
-        float t =
-            static_cast<float>(engine::Time::time()) * 3.0f + static_cast<float>(particles->GetInstanceID());
-        for (int i = 0; i < 3; ++i) {
-            float a = t + static_cast<float>(i) * 2.1f;
-            out.puffs.push_back({at + engine::Vector3(std::cos(a) * 0.6f, 0.2f + 0.1f * static_cast<float>(i),
-                                                      std::sin(a) * 0.6f),
-                                 0.35f, engine::Color(0.78f, 0.7f, 0.55f, 0.45f)});
+// One walk over the active objects (inactive ones, the pools' spares among them, are not drawn). `figure`
+// is the character whose objects these are, or -1.
+void Walk(engine::GameObject& object, WorldScene& out, std::vector<ArmyFieldAbility*>& fields, int figure) {
+    if (!object.activeInHierarchy()) return;
+    for (const std::unique_ptr<engine::Component>& owned : object.components()) {
+        engine::Component* component = owned.get();
+        Kind kind = KindOf(*component);
+        if (kind == Kind::Other) continue;
+        auto* behaviour = dynamic_cast<engine::Behaviour*>(component);
+        if (behaviour && !behaviour->isActiveAndEnabled()) continue;
+        WorldScene::Figure* owner = figure >= 0 ? &out.figures[static_cast<size_t>(figure)] : nullptr;
+        switch (kind) {
+            case Kind::Character:
+                figure = static_cast<int>(out.figures.size());
+                out.figures.push_back(FigureOf(*dynamic_cast<Character*>(component)));
+                break;
+            case Kind::Animator:
+                if (owner) Animate(*dynamic_cast<AnimatorAbility*>(component), *owner);
+                break;
+            case Kind::Stun:
+                if (owner && dynamic_cast<StunEffectAbility*>(component)->IsActive()) owner->stunned = true;
+                break;
+            case Kind::Sheep:
+                if (owner && dynamic_cast<SheepEffectAbility*>(component)->IsActive()) owner->sheep = true;
+                break;
+            case Kind::Field:
+                fields.push_back(dynamic_cast<ArmyFieldAbility*>(component));
+                break;
+            case Kind::Arrow:
+                AddShot(out, *component, dynamic_cast<Arrow*>(component)->GetBallistic(), false);
+                break;
+            case Kind::Bomb:
+                AddShot(out, *component, dynamic_cast<Bomb*>(component)->GetBallistic(), true);
+                break;
+            case Kind::Flag:
+                if (engine::Transform* pole = dynamic_cast<FlagAbility*>(component)->flag.get();
+                    pole && pole->gameObject().activeInHierarchy())
+                    out.flags.push_back({pole->position(), engine::Color(0.95f, 0.85f, 0.2f, 1)});
+                break;
+            case Kind::Particles:
+                if (auto* particles = dynamic_cast<engine::ParticleSystem*>(component);
+                    particles->isPlaying())
+                    AddDust(out, *particles);
+                break;
+            case Kind::Coin:
+                out.puffs.push_back(
+                    {component->transform().position(), 0.3f, engine::Color(1.0f, 0.84f, 0.1f, 1)});
+                break;
+            case Kind::Other:
+                break;
         }
     }
-    for (MovingCoinParticle* coin : engine::FindObjectsOfType<MovingCoinParticle>())
-        if (coin->isActiveAndEnabled())
-            out.puffs.push_back({coin->transform().position(), 0.3f, engine::Color(1.0f, 0.84f, 0.1f, 1)});
+    for (size_t i = 0; i < object.childCount(); ++i) Walk(*object.GetChild(i), out, fields, figure);
 }
 }  // namespace
 
 void CollectWorld(WorldScene& out) {
     out.Clear();
-    AddFields(out);
-    AddCharacters(out);
-    AddShots(out);
-    AddFlagsAndPuffs(out);
+    std::vector<ArmyFieldAbility*> fields;
+    for (engine::GameObject* root : engine::AllRootObjects()) Walk(*root, out, fields, -1);
+    AddFields(out, fields);
 }
 
 }  // namespace Tovarin

@@ -61,32 +61,24 @@ void WindowDrawFullBattle(benchmark::State& state) {
     game.Step(60);
 
     engine::sdl::WorldScene scene;
-    double collect = 0;
-    double world = 0;
-    double canvases = 0;
+    double draw = 0;
+    double present = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        auto t0 = Clock::now();
         window.PumpEvents();
         DrawGameFrame(window, scene);
-        window.Present();
-        // The parts, apart, for where the time goes.
-        auto t0 = Clock::now();
-        CollectWorld(scene);
+        window.painter().Flush();
         auto t1 = Clock::now();
-        engine::sdl::DrawWorld(window.painter(), *engine::Camera::main(), scene);
-        window.painter().Flush();
+        window.Present();
         auto t2 = Clock::now();
-        engine::sdl::DrawCanvases(window.painter());
-        window.painter().Flush();
-        auto t3 = Clock::now();
-        collect += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        world += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        canvases += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        draw += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        present += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
+    // The frame's cost apart from handing the picture to the display server.
     double n = static_cast<double>(state.iterations());
-    state.counters["collect_ms"] = collect / n;
-    state.counters["world_ms"] = world / n;
-    state.counters["canvases_ms"] = canvases / n;
+    state.counters["draw_ms"] = draw / n;
+    state.counters["present_ms"] = present / n;
     state.counters["characters"] = ActiveCharacters();
     state.counters["figures_drawn"] = static_cast<double>(scene.figures.size());
     state.counters["pixels"] = window.pixelWidth() * window.pixelHeight();
