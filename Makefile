@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 # The main job plays campaign battles by itself; progress stays in build/run-data between runs.
 RUN_ARGS ?= --battles 5 --data build/run-data
+# With a display the game opens its window for a person to play, on the same saves.
+PLAY_ARGS ?= --data build/run-data
 
 .PHONY: deps configure build run test asan format format-check clean
 
@@ -15,7 +17,7 @@ build: configure
 	@cmake --build --preset default -j $(JOBS)
 
 run: build
-	./build/app/tovarin $(RUN_ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/app/tovarin $(PLAY_ARGS); else ./build/app/tovarin $(RUN_ARGS); fi
 
 test: build
 	@ctest --preset default -j $(JOBS)

@@ -16,9 +16,16 @@ bool ParseNumber(const char* text, T& out) {
 
 std::string AppUsage() {
     return "usage: tovarin [--frames N] [--fps F] [--data DIR] [--time-sources MODE] [--fast] [--verbose]\n"
+           "              [--headless] [--screenshot-dir DIR]\n"
            "       tovarin --battles N [--data DIR] [--seed S]\n"
-           "  --frames N  frames to run headless (default 600)\n"
-           "  --battles N play N campaign battles by themselves, as fast as possible, and print them\n"
+           "  With a display the game opens its window (until it is closed, or for --frames N); without "
+           "one,\n"
+           "  or with --headless, it runs headless.\n"
+           "  --frames N  frames to run (default 600 headless)\n"
+           "  --battles N play N campaign battles by themselves and print them; headless as fast as\n"
+           "              possible, in the window at the frame rate\n"
+           "  --headless  never open the window\n"
+           "  --screenshot-dir DIR  in the window, save setup.png, fight.png and result.png there\n"
            "  --seed S    seed of the battles' random stream (default 1)\n"
            "  --fps F     fixed frame rate of the headless run (default 60)\n"
            "  --data DIR  folder for saves and settings (default $XDG_DATA_HOME/tovarin)\n"
@@ -46,8 +53,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             out.fast = true;
         } else if (arg == "--verbose") {
             out.verbose = true;
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--screenshot-dir") {
+            if (!value(v)) return false;
+            out.screenshotDir = v;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
+            out.framesGiven = true;
             if (!ParseNumber(v, out.frames) || out.frames < 0) {
                 error = "--frames wants a whole number of frames, not '" + std::string(v) + "'";
                 return false;

@@ -15,11 +15,14 @@ struct AppOptions {
     std::uint64_t seed = 1;   // the gameplay random stream's seed for the battles
     bool seedGiven = false;
     bool verbose = false;  // info lines on stderr too, not only warnings and errors
+    bool framesGiven = false;
+    bool headless = false;      // no window even where a display is
+    std::string screenshotDir;  // in a window: pictures of the setup, fight and result pages go there
     bool help = false;
 };
 
 // Parses `--frames N`, `--fps F`, `--data DIR`, `--time-sources MODE`, `--fast`, `--battles N`, `--seed S`,
-// `--verbose`, `--help`. False with a message on bad input.
+// `--verbose`, `--headless`, `--screenshot-dir DIR`, `--help`. False with a message on bad input.
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
 std::string AppUsage();
 

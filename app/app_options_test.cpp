@@ -44,17 +44,27 @@ TEST(AppOptions, VerboseIsOffUnlessAsked) {
     EXPECT_EQ(loud.frames, 30);
 }
 
+TEST(AppOptions, TheWindowIsKeptOutByHeadlessAndItsScreenshotsGoToTheFolderGiven) {
+    AppOptions plain;
+    AppOptions window;
+    std::string error;
+    ASSERT_TRUE(Parse({}, plain, error)) << error;
+    ASSERT_TRUE(Parse({"--headless", "--screenshot-dir", "/tmp/shots", "--frames", "9"}, window, error))
+        << error;
+    EXPECT_FALSE(plain.headless);
+    EXPECT_FALSE(plain.framesGiven);
+    EXPECT_EQ(plain.screenshotDir, "");
+    EXPECT_TRUE(window.headless);
+    EXPECT_TRUE(window.framesGiven);
+    EXPECT_EQ(window.screenshotDir, "/tmp/shots");
+}
+
 TEST(AppOptions, RefusesBadValues) {
-    const std::vector<std::vector<std::string>> bad = {{"--frames", "-1"},
-                                                       {"--frames", "ten"},
-                                                       {"--fps", "0"},
-                                                       {"--fps", "nan"},
-                                                       {"--frames"},
-                                                       {"--what"},
-                                                       {"--time-sources", "moon"},
-                                                       {"--battles", "0"},
-                                                       {"--battles", "x"},
-                                                       {"--seed", "-3"}};
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "-1"},         {"--frames", "ten"}, {"--fps", "0"},
+        {"--fps", "nan"},           {"--frames"},        {"--what"},
+        {"--time-sources", "moon"}, {"--battles", "0"},  {"--battles", "x"},
+        {"--seed", "-3"},           {"--screenshot-dir"}};
     for (const auto& args : bad) {
         AppOptions o;
         std::string error;

@@ -75,6 +75,7 @@ class Autoplay::Session {
 
     // False when the run must stop; `exitCode` tells why.
     bool Step() {
+        if (owner.options.stopRequested && owner.options.stopRequested()) return false;
         owner.player.Step(owner.options.frameTime);
         double now = engine::Time::time();
         if (!Subscribe()) return Stall("the battlefield has no war manager");

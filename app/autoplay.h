@@ -28,6 +28,8 @@ class Autoplay {
         // is called stalled.
         double warCapSeconds = 900;
         double pageCapSeconds = 60;
+        // Asked before every frame; true ends the run early (the window was closed).
+        std::function<bool()> stopRequested;
     };
 
     // What one battle came to.

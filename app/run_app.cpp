@@ -19,6 +19,11 @@
 #include "scenes/main_scene.h"
 #include "shell/clock/time_sources.h"
 
+#ifdef TOVARIN_WINDOW
+#include "app/window_driver.h"
+#include "engine/backend/sdl/window.h"
+#endif
+
 namespace Tovarin {
 
 namespace {
@@ -55,6 +60,16 @@ int RunApp(const AppOptions& options) {
     std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::OpenInDataFolder();
     engine::SettingsStore::Scope settingsScope(*settings);
 
+    bool windowed = false;
+    if (!options.headless) {
+#ifdef TOVARIN_WINDOW
+        windowed = engine::sdl::Window::DisplayAvailable();
+        if (!windowed) engine::Log::Warning("No display found: Tovarin runs headless");
+#else
+        engine::Log::Warning("Tovarin was built without its window: it runs headless");
+#endif
+    }
+
     TimeSourceMode timeSources = DefaultTimeSourceMode();
     if (!options.timeSources.empty()) TryParseTimeSourceMode(options.timeSources, timeSources);
 
@@ -65,7 +80,24 @@ int RunApp(const AppOptions& options) {
         engine::Player player(engine::PlayerOptions{.jobExecutor = engine::JobExecutor::Parallel});
         // The sources belong to the game: its end stops the loopback time service.
         ConfigureTimeSources(timeSources);
-        engine::Log::Info("Tovarin starting headless: " +
+#ifdef TOVARIN_WINDOW
+        std::unique_ptr<engine::sdl::Window> window;
+        std::unique_ptr<WindowDriver> driver;
+        if (windowed) {
+            try {
+                window = std::make_unique<engine::sdl::Window>();
+            } catch (const std::exception& error) {
+                engine::Log::Error(error.what());
+                return 2;
+            }
+            driver = std::make_unique<WindowDriver>(player, *window, options.fps, !options.fast,
+                                                    options.screenshotDir);
+        }
+        auto closed = [&driver] { return driver && driver->closed(); };
+#else
+        auto closed = [] { return false; };
+#endif
+        engine::Log::Info(std::string("Tovarin starting ") + (windowed ? "in a window: " : "headless: ") +
                           (options.battles > 0 ? std::to_string(options.battles) + " campaign battles"
                                                : std::to_string(options.frames) + " frames") +
                           " at " + engine::FloatToString(options.fps) + " fps, data in " +
@@ -84,6 +116,7 @@ int RunApp(const AppOptions& options) {
             Autoplay::Options autoplay;
             autoplay.battles = options.battles;
             autoplay.frameTime = 1.0f / options.fps;
+            autoplay.stopRequested = closed;
             exitCode = Autoplay(player, autoplay, std::cout).Run();
             frame = engine::Time::frameCount();
         }
@@ -94,9 +127,13 @@ int RunApp(const AppOptions& options) {
         const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(delta));
         auto next = std::chrono::steady_clock::now();
-        for (; options.battles == 0 && frame < options.frames && !player.quitRequested(); ++frame) {
+        // A window plays until it is closed unless a number of frames was asked for; it paces itself.
+        const bool endless = windowed && !options.framesGiven;
+        for (; options.battles == 0 && (endless || frame < options.frames) && !player.quitRequested() &&
+               !closed();
+             ++frame) {
             player.Step(delta);
-            if (!options.fast) {
+            if (!options.fast && !windowed) {
                 next += period;
                 std::this_thread::sleep_until(next);
             }

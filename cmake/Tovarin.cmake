@@ -1,9 +1,9 @@
 # One static library and one test binary per top-level folder. Sources are collected from the folder
 # tree: `*_test.cpp` files go to the test binary, the `.cpp` files of its `testing/` folder to the folder's
 # test-support library `<name>_testing` (linked by its own tests and those of the folders above), every
-# other `.cpp` to the library.
+# other `.cpp` to the library. EXCLUDE names subfolders that build as targets of their own.
 function(tovarin_folder name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     set(dir ${CMAKE_SOURCE_DIR}/${name})
     if(NOT IS_DIRECTORY ${dir})
         message(FATAL_ERROR "tovarin_folder(${name}): there is no folder ${dir}")
@@ -12,11 +12,10 @@ function(tovarin_folder name)
     set(lib_sources "")
     set(test_sources "")
     set(testing_sources "")
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(FILTER all_sources EXCLUDE REGEX "^${dir}/${excluded}/")
+    endforeach()
     foreach(src IN LISTS all_sources)
-        # Desktop backends are targets of their own, never part of the headless library.
-        if(src MATCHES "^${dir}/backend/")
-            continue()
-        endif()
         if(src MATCHES "_test\\.cpp$")
             list(APPEND test_sources ${src})
         elseif(src MATCHES "^${dir}/testing/")

@@ -15,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/screen.h"
 #include "engine/math/animation_curve.h"
+#include "engine/math/color.h"
 #include "engine/render/material.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
@@ -80,11 +81,28 @@ void BuildShaderGlobals() {
     shadowsObject->SetActive(true);
 }
 
-engine::Template HealthBar(const char* name) {
-    return engine::Template(name, [](engine::GameObject& object) {
-        engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(120, 24));
+// A child stretched over its parent's whole rectangle.
+engine::GameObject* FullChild(const char* name, engine::GameObject* parent) {
+    engine::GameObject* child = UiObject(name, parent);
+    engine::RectTransform* rect = engine::RectTransform::Ensure(*child);
+    rect->set_anchorMin(engine::Vector2(0, 0));
+    rect->set_anchorMax(engine::Vector2(1, 1));
+    rect->set_offsetMin(engine::Vector2(0, 0));
+    rect->set_offsetMax(engine::Vector2(0, 0));
+    return child;
+}
+
+// A bar over a hero: a dark frame, the health filling it from the left in the side's colour, the level.
+engine::Template HealthBar(const char* name, engine::Color fillColor) {
+    return engine::Template(name, [fillColor](engine::GameObject& object) {
+        engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(120, 16));
+        object.AddComponent<engine::Image>()->set_color(engine::Color(0.1f, 0.1f, 0.1f, 0.6f));
         auto* bar = object.AddComponent<HeroHealthBar>();
-        bar->bar = UiObject("Fill", &object)->AddComponent<engine::Image>();
+        auto* fill = FullChild("Fill", &object)->AddComponent<engine::Image>();
+        fill->type = engine::Image::Type::Filled;
+        fill->fillMethod = engine::Image::FillMethod::Horizontal;
+        fill->set_color(fillColor);
+        bar->bar = fill;
         bar->levelText = MakeText("Level", &object);
     });
 }
@@ -136,8 +154,8 @@ void BuildBattleButtons(MainScreens& screens, TeamCharacter* team) {
     engine::GameObject* barsObject = UiObject("HeroBars", screens.root);
     barsObject->SetActive(false);
     auto* bars = barsObject->AddComponent<HeroesHealthBarManager>();
-    bars->healthBarTemplate = HealthBar("HeroBarGreen");
-    bars->healthBarRedTemplate = HealthBar("HeroBarRed");
+    bars->healthBarTemplate = HealthBar("HeroBarGreen", engine::Color(0.2f, 0.85f, 0.25f, 1));
+    bars->healthBarRedTemplate = HealthBar("HeroBarRed", engine::Color(0.9f, 0.2f, 0.15f, 1));
     barsObject->SetActive(true);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/input/event_system.h"
 #include "engine/input/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
@@ -45,28 +46,55 @@ constexpr float kBarHeight = 120.0f;
 constexpr float kButtonWidth = 260.0f;
 constexpr float kInventoryHeight = 200.0f;
 
+// Places in screen pixels with sizes in canvas units, so the bar and the inventory stay at the screen's
+// edges whatever the canvas scale (a window of any size).
 void PlaceControls(const MainScreens& screens) {
     float width = static_cast<float>(engine::Screen::width());
     float height = static_cast<float>(engine::Screen::height());
+    float scale = screens.canvas ? screens.canvas->scaleFactor() : 1.0f;
     if (screens.controller)
         for (const Placement& placement : kPlacements)
             if (engine::Button* button =
                     FindPageButton(*screens.controller, placement.page, placement.button)) {
                 engine::RectTransform* rect = engine::RectTransform::Ensure(button->gameObject());
                 rect->set_sizeDelta(engine::Vector2(kButtonWidth, kBarHeight));
-                button->transform().set_position(engine::Vector3(width * placement.x, kBarHeight / 2, 0));
+                button->transform().set_position(
+                    engine::Vector3(width * placement.x, kBarHeight * scale / 2, 0));
             }
     // The inventory along the top edge, above the player's field.
     if (InventoryPanel* panel = screens.inventoryPanel) {
         engine::RectTransform* rect = engine::RectTransform::Ensure(panel->gameObject());
-        rect->set_sizeDelta(engine::Vector2(width, kInventoryHeight));
-        panel->transform().set_position(engine::Vector3(width / 2, height - kInventoryHeight / 2, 0));
+        rect->set_sizeDelta(engine::Vector2(width / scale, kInventoryHeight));
+        panel->transform().set_position(engine::Vector3(width / 2, height - kInventoryHeight * scale / 2, 0));
     }
     // The tiles side by side, each where a finger can reach it.
     if (engine::Transform* list = screens.inventoryList;
         list && !list->gameObject().GetComponent<engine::LayoutGroup>())
         list->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
 }
+
+// Places the controls again whenever the screen's size or the canvas scale changes.
+class ControlPlacer final : public engine::Behaviour {
+  public:
+    explicit ControlPlacer(const MainScreens& screens) : screens_(screens) {}
+
+  protected:
+    void LateUpdate() override {
+        float scale = screens_.canvas ? screens_.canvas->scaleFactor() : 1.0f;
+        if (engine::Screen::width() == width_ && engine::Screen::height() == height_ && scale == scale_)
+            return;
+        width_ = engine::Screen::width();
+        height_ = engine::Screen::height();
+        scale_ = scale;
+        PlaceControls(screens_);
+    }
+
+  private:
+    MainScreens screens_;
+    int width_ = 0;
+    int height_ = 0;
+    float scale_ = 0;
+};
 
 }  // namespace
 
@@ -75,6 +103,7 @@ void BuildPointerInput(const MainScreens& screens) {
     if (screens.root && !screens.root->GetComponent<engine::GraphicRaycaster>())
         screens.root->AddComponent<engine::GraphicRaycaster>();
     PlaceControls(screens);
+    if (screens.root) screens.root->AddComponent<ControlPlacer>(screens);
 }
 
 engine::Vector2 ScreenPointOf(const engine::RectTransform& control) {

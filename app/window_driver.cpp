@@ -1,0 +1,167 @@
+#include "app/window_driver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/world_view.h"
+#include "battle/army/army_field_ability.h"
+#include "engine/backend/sdl/canvas_painter.h"
+#include "engine/camera/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/input/screen.h"
+#include "engine/time/player.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "scenes/main_screens.h"
+#include "shell/audio/audio_content.h"
+#include "shell/audio/audio_manager.h"
+#include "shell/ui/ui_state_controller.h"
+
+namespace Tovarin {
+
+namespace {
+const engine::Color kSky(0.55f, 0.72f, 0.86f, 1);
+// Frames a page stands before its picture is taken: its layout has settled and, on the fight page, the
+// armies have met.
+constexpr int kSetupFrames = 30;
+constexpr int kFightFrames = 120;
+constexpr int kResultFrames = 5;
+// A frame this far behind its slot gives up catching up (the machine slept, a debugger stopped it).
+constexpr int kMaxFramesBehind = 10;
+
+std::string CurrentPageName() {
+    UIStateController* screens = UIStateController::Instance();
+    UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
+    return state ? state->name : "";
+}
+}  // namespace
+
+void DrawGameFrame(engine::sdl::Window& window, engine::sdl::WorldScene& scratch) {
+    engine::Camera* camera = engine::Camera::main();
+    window.BeginFrame(camera ? kGroundColor : kSky);
+    if (camera) {
+        CollectWorld(scratch);
+        engine::sdl::DrawWorld(window.painter(), *camera, scratch);
+    }
+    engine::sdl::DrawCanvases(window.painter());
+}
+
+WindowDriver::WindowDriver(engine::Player& player, engine::sdl::Window& window, float fps, bool paced,
+                           std::string screenshotDir)
+    : player_(player),
+      window_(window),
+      screenshotDir_(std::move(screenshotDir)),
+      paced_(paced),
+      period_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(1.0 / fps))) {
+    window_.PumpEvents();
+    hook_ = player_.AddHook(engine::FramePhase::BeforeUpdate, [this] { Frame(); });
+    if (speakers_.Open([](int rate) { return AudioContent::LoadDefault().MakeSoundBank(rate); }))
+        audioHook_ = player_.AddHook(engine::FramePhase::AfterLateUpdate, [this] { Listen(); });
+    else
+        engine::Log::Warning(speakers_.error() + "; the game plays silent");
+}
+
+WindowDriver::~WindowDriver() {
+    player_.RemoveHook(hook_);
+    if (audioHook_) player_.RemoveHook(audioHook_);
+    speakers_.Close();
+}
+
+// After the sources stepped: what sounds now goes to the speakers.
+void WindowDriver::Listen() {
+    AudioManager* audio = AudioManager::Instance();
+    speakers_.Update(audio ? audio->mainMixer.get() : nullptr);
+}
+
+void WindowDriver::Frame() {
+    auto now = std::chrono::steady_clock::now();
+    if (!started_ || now - next_ > period_ * kMaxFramesBehind) {
+        next_ = now;
+        started_ = true;
+    }
+    if (!window_.PumpEvents()) closed_ = true;
+    for (int presses = window_.TakeBackPresses(); presses > 0; --presses) PressBack();
+
+    std::string page = CurrentPageName();
+    pageFrames_ = page == page_ ? pageFrames_ + 1 : 0;
+    page_ = page;
+    // Late frames are not drawn; screenshots are always taken.
+    bool late = paced_ && std::chrono::steady_clock::now() > next_ + period_;
+    bool wantsShot = !screenshotDir_.empty() &&
+                     ((page == "BattleSettingsPage" && !shot_[0] && pageFrames_ >= kSetupFrames) ||
+                      (page == "FightPage" && !shot_[1] && pageFrames_ >= kFightFrames) ||
+                      (page == "ResultPage" && !shot_[2] && pageFrames_ >= kResultFrames));
+    if (!late || wantsShot) {
+        DrawGameFrame(window_, scene_);
+        if (wantsShot) TakeScreenshots();
+        window_.Present();
+        ++framesDrawn_;
+    }
+    next_ += period_;
+    if (paced_) std::this_thread::sleep_until(next_);
+}
+
+void WindowDriver::PressBack() {
+    UIStateController* screens = UIStateController::Instance();
+    if (!screens) return;
+    engine::Button* back =
+        Scenes::FindPageButton(*screens, CurrentPageName().c_str(), Scenes::MainScreens::kBackButton);
+    if (back && back->gameObject().activeInHierarchy() && back->IsInteractable()) back->Click();
+}
+
+void WindowDriver::TakeScreenshots() {
+    if (page_ == "BattleSettingsPage" && !shot_[0]) {
+        shot_[0] = true;
+        SaveScreenshot("setup");
+    } else if (page_ == "FightPage" && !shot_[1]) {
+        shot_[1] = true;
+        SaveScreenshot("fight");
+    } else if (page_ == "ResultPage" && !shot_[2]) {
+        shot_[2] = true;
+        SaveScreenshot("result");
+    }
+}
+
+void WindowDriver::SaveScreenshot(const std::string& name) {
+    std::error_code made;
+    std::filesystem::create_directories(screenshotDir_, made);
+    std::string path = (std::filesystem::path(screenshotDir_) / (name + ".png")).string();
+    std::string error;
+    if (!window_.SaveScreenshot(path, error)) {
+        engine::Log::Warning("Cannot save the screenshot " + path + ": " + error);
+        ++failedScreenshots_;
+        return;
+    }
+    // What a checker needs to know of the picture.
+    nlohmann::json info;
+    info["page"] = page_;
+    info["width"] = window_.pixelWidth();
+    info["height"] = window_.pixelHeight();
+    nlohmann::json buttons = nlohmann::json::array();
+    float height = static_cast<float>(engine::Screen::height());
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+        if (!button->isActiveAndEnabled()) continue;
+        auto* text = button->gameObject().GetComponentInChildren<engine::Text>();
+        auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+        if (!text || !rect || text->text().empty() || !text->IsDrawn()) continue;
+        engine::Rect r = rect->worldRect();
+        if (r.width < 4 || r.height < 4) continue;
+        buttons.push_back({{"name", button->gameObject().name()},
+                           {"text", text->text()},
+                           {"rect", {r.x, height - r.y - r.height, r.width, r.height}}});
+    }
+    info["buttons"] = buttons;
+    nlohmann::json sides = nlohmann::json::array();
+    for (ArmyFieldAbility* field : engine::FindObjectsOfType<ArmyFieldAbility>())
+        if (field->team) sides.push_back({field->team->color.r, field->team->color.g, field->team->color.b});
+    info["sides"] = sides;
+    std::ofstream(std::filesystem::path(screenshotDir_) / (name + ".json")) << info.dump(2) << "\n";
+}
+
+}  // namespace Tovarin
