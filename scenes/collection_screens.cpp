@@ -21,6 +21,7 @@
 #include "meta/collection/troop_stats_ui_info.h"
 #include "meta/collection/troop_view_panel.h"
 #include "meta/collection/troops_page.h"
+#include "scenes/main_looks.h"
 #include "scenes/main_screens.h"
 #include "shell/ui/screen_graph_loader.h"
 #include "shell/ui/ui_panel.h"
@@ -91,27 +92,46 @@ TroopStatsUIInfo* MakeStat(const std::string& name, engine::GameObject* parent) 
 
 engine::Template TroopCardTemplate() {
     return engine::Template("TroopCard", [](engine::GameObject& object) {
-        engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(200, 260));
+        engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(150, 190));
         auto* picture = object.AddComponent<engine::Image>();
+        picture->set_color(Looks::kFace);
         auto* button = object.AddComponent<engine::Button>();
         button->targetGraphic = picture;
         auto* card = object.AddComponent<TroopCard>();
         card->button = button;
-        card->squadImage = UiObject("Icon", &object)->AddComponent<engine::Image>();
-        card->squadRarityImage = UiObject("Rarity", &object)->AddComponent<engine::Image>();
+        // The troop's picture, its rarity in the corner and its name under it.
+        engine::GameObject* icon = UiObject("Icon", &object);
+        Pin(*icon, engine::Vector2(0.5f, 1), engine::Vector2(0, -8), engine::Vector2(124, 124));
+        card->squadImage = icon->AddComponent<engine::Image>();
+        engine::GameObject* rarity = UiObject("Rarity", &object);
+        Pin(*rarity, engine::Vector2(1, 1), engine::Vector2(-4, -4), engine::Vector2(32, 32));
+        card->squadRarityImage = rarity->AddComponent<engine::Image>();
+        card->squadRarityImage->set_color(Looks::kGold);
         card->squadNameText = MakeText("Name", &object);
+        StyleText(*card->squadNameText, 22, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
+        Pin(card->squadNameText->gameObject(), engine::Vector2(0.5f, 0), engine::Vector2(0, 4),
+            engine::Vector2(146, 52));
     });
 }
 
 // The troops tab: found types first, the others below.
 TroopsPage* BuildTroopsTab(UIPanel& tab, engine::GameObject& checkmark) {
     engine::GameObject* object = &tab.gameObject();
-    object->AddComponent<engine::VerticalLayoutGroup>();
+    // The grids as wide as the tab, each as tall as its cards.
+    auto* column = object->AddComponent<engine::VerticalLayoutGroup>();
+    column->childControlWidth = true;
+    column->childForceExpandWidth = true;
+    column->childControlHeight = true;
+    column->spacing = 24;
     auto* page = object->AddComponent<TroopsPage>();
     engine::GameObject* found = UiObject("Found", object);
-    found->AddComponent<engine::GridLayoutGroup>();
     engine::GameObject* notFound = UiObject("NotFound", object);
-    notFound->AddComponent<engine::GridLayoutGroup>();
+    // Cards at their own size, in rows.
+    for (engine::GameObject* grid : {found, notFound}) {
+        auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
+        layout->cellSize = engine::Vector2(150, 190);
+        layout->spacing = engine::Vector2(12, 12);
+    }
     page->foundTroopTarget = found;
     page->notFoundTroopTarget = notFound;
     page->troopCardTemplate = TroopCardTemplate();

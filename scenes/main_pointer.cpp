@@ -15,6 +15,7 @@
 #include "meta/editor/inventory_panel.h"
 #include "scenes/collection_screens.h"
 #include "scenes/main_heroes.h"
+#include "scenes/main_hud.h"
 #include "scenes/main_screens.h"
 
 namespace Tovarin::Scenes {
@@ -27,7 +28,9 @@ struct Placement {
     const char* page;
     const char* button;
     float x;  // share of the screen's width
+    float width = 260.0f;
 };
+constexpr float kSquare = 120.0f;
 constexpr Placement kPlacements[] = {
     {"HomePage", MainScreens::kSettingsButton, 0.12f},
     {"HomePage", MainScreens::kPlayButton, 0.5f},
@@ -36,15 +39,25 @@ constexpr Placement kPlacements[] = {
     {"BattleSettingsPage", kHeroBoxButton, 0.31f},
     {"BattleSettingsPage", MainScreens::kBuyCardButton, 0.5f},
     {"BattleSettingsPage", MainScreens::kFightButton, 0.88f},
+    {"FightPage", "AutoCastButton", 0.12f, kSquare},
+    {"FightPage", "SpeedUpButton", 0.3f, kSquare},
+    {"FightPage", kFlagButton, 0.48f, kSquare},
+    {"FightPage", kHeroButton, 0.66f, kSquare},
     {"FightPage", MainScreens::kPauseButton, 0.88f},
     {"PausePage", MainScreens::kRestartButton, 0.3f},
     {"PausePage", MainScreens::kResumeButton, 0.7f},
     {"ResultPage", MainScreens::kTripleRewardButton, 0.3f},
     {"ResultPage", MainScreens::kContinueButton, 0.7f},
+    {MainScreens::kSettingsPage, MainScreens::kBackButton, 0.12f},
+    {MainScreens::kSettingsPage, MainScreens::kMusicButton, 0.4f},
+    {MainScreens::kSettingsPage, MainScreens::kSFXButton, 0.68f},
+    {CollectionScreens::kPage, MainScreens::kBackButton, 0.12f},
+    {CollectionScreens::kTroopsView, MainScreens::kBackButton, 0.12f},
 };
 constexpr float kBarHeight = 120.0f;
-constexpr float kButtonWidth = 260.0f;
 constexpr float kInventoryHeight = 200.0f;
+// The coin bar along the top edge, over the inventory.
+constexpr float kTopBarHeight = 64.0f;
 
 // Places in screen pixels with sizes in canvas units, so the bar and the inventory stay at the screen's
 // edges whatever the canvas scale (a window of any size).
@@ -57,7 +70,7 @@ void PlaceControls(const MainScreens& screens) {
             if (engine::Button* button =
                     FindPageButton(*screens.controller, placement.page, placement.button)) {
                 engine::RectTransform* rect = engine::RectTransform::Ensure(button->gameObject());
-                rect->set_sizeDelta(engine::Vector2(kButtonWidth, kBarHeight));
+                rect->set_sizeDelta(engine::Vector2(placement.width, kBarHeight));
                 button->transform().set_position(
                     engine::Vector3(width * placement.x, kBarHeight * scale / 2, 0));
             }
@@ -65,7 +78,8 @@ void PlaceControls(const MainScreens& screens) {
     if (InventoryPanel* panel = screens.inventoryPanel) {
         engine::RectTransform* rect = engine::RectTransform::Ensure(panel->gameObject());
         rect->set_sizeDelta(engine::Vector2(width / scale, kInventoryHeight));
-        panel->transform().set_position(engine::Vector3(width / 2, height - kInventoryHeight * scale / 2, 0));
+        panel->transform().set_position(
+            engine::Vector3(width / 2, height - (kTopBarHeight + kInventoryHeight / 2) * scale, 0));
     }
     // The tiles side by side, each where a finger can reach it.
     if (engine::Transform* list = screens.inventoryList;

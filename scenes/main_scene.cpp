@@ -55,6 +55,7 @@
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_levels.h"
+#include "scenes/main_looks.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
@@ -223,6 +224,7 @@ void BuildMain() {
     campaignObject->SetActive(false);
     auto* campaign = campaignObject->AddComponent<LevelsManager>();
     for (StageInfo* stage : screens.stages) campaign->stageInfos.emplace_back(stage);
+    campaign->softCurrencyIcon = [] { return std::string("Icon_Coin"); };
     campaignObject->SetActive(true);
     BuildLevels();
 
@@ -273,6 +275,7 @@ void BuildMain() {
     BuildHeroBox(screens);
 
     AddButtonSounds(*screens.root, content->audio);
+    BuildLooks(screens);
     BuildPointerInput(screens);
     screens.root->SetActive(true);
 }

@@ -26,6 +26,7 @@
 #include "meta/cards/cards_manager.h"
 #include "meta/editor/inventory_panel.h"
 #include "meta/hud/canvas_manager.h"
+#include "scenes/main_looks.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_panel_button.h"
 #include "shell/ui/ui_state_controller.h"
@@ -37,6 +38,8 @@ namespace {
 // A page panel, inactive until its screen opens it.
 UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
     engine::GameObject* object = UiObject(name, root);
+    // Over the whole canvas, so what a page pins to its edges stays at the window's edges.
+    Stretch(*object);
     object->SetActive(false);
     return object->AddComponent<UIPanel>();
 }
@@ -92,15 +95,23 @@ engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent
 engine::Text* MakeText(const std::string& name, engine::GameObject* parent, const std::string& text) {
     auto* label = UiObject(name, parent)->AddComponent<engine::Text>();
     label->set_text(text);
+    StyleText(*label, Looks::kTextSize, Looks::kLabel);
+    // Texts only tell: a press goes through them to the control or the field behind.
+    label->raycastTarget = false;
     return label;
 }
 
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& caption) {
     engine::GameObject* object = UiObject(name, parent);
     auto* picture = object->AddComponent<engine::Image>();
+    picture->set_color(Looks::kFace);
     auto* button = object->AddComponent<engine::Button>();
     button->targetGraphic = picture;
-    MakeText("Text", object, caption);
+    engine::Text* label = MakeText("Text", object, caption);
+    StyleText(*label, Looks::kLabelSize, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
+    Stretch(label->gameObject(), 6);
+    // The label takes the press for a face that hides itself (the setup page's back button).
+    label->raycastTarget = true;
     return button;
 }
 
@@ -214,10 +225,17 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     page->winEffect = UiObject("WinEffect", resultObject);
     page->winParticles = UiObject("WinParticles", resultObject);
     page->rewardsContainer = &UiObject("Rewards", resultObject)->transform();
+    // A reward: its icon, then its count ("x90") in large gold letters.
     page->rewardTemplate = engine::Template("RewardView", [](engine::GameObject& view) {
-        engine::RectTransform::Ensure(view);
-        view.AddComponent<engine::Image>();
-        MakeText("Count", &view);
+        engine::RectTransform::Ensure(view)->set_sizeDelta(engine::Vector2(300, 110));
+        engine::GameObject* icon = UiObject("Icon", &view);
+        Pin(*icon, engine::Vector2(0, 0.5f), engine::Vector2(0, 0), engine::Vector2(100, 100));
+        auto* picture = icon->AddComponent<engine::Image>();
+        picture->set_color(Looks::kGold);
+        picture->raycastTarget = false;
+        engine::Text* count = MakeText("Count", &view);
+        StyleText(*count, Looks::kTitleSize * 2 / 3, Looks::kGold, engine::TextAnchor::MiddleLeft, true);
+        Pin(count->gameObject(), engine::Vector2(1, 0.5f), engine::Vector2(0, 0), engine::Vector2(190, 110));
     });
     page->doubleCoinsIcon = UiObject("DoubleCoins", resultObject);
     page->doubleCoinsLeftText = MakeText("DoubleCoinsLeft", page->doubleCoinsIcon.get());
