@@ -4,8 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -148,9 +147,15 @@ void AddDust(WorldScene& out, const engine::ParticleSystem& particles) {
 enum class Kind { Other, Character, Animator, Stun, Sheep, Field, Arrow, Bomb, Flag, Particles, Coin };
 
 Kind KindOf(engine::Component& component) {
-    thread_local std::unordered_map<std::type_index, Kind> known;
-    auto found = known.find(typeid(component));
-    if (found != known.end()) return found->second;
+    // By the type's own record: a few dozen types, found by pointer without hashing its name.
+    struct Known {
+        const std::type_info* type;
+        Kind kind;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info* type = &typeid(component);
+    for (const Known& entry : known)
+        if (entry.type == type) return entry.kind;
     Kind kind = dynamic_cast<Character*>(&component)                ? Kind::Character
                 : dynamic_cast<AnimatorAbility*>(&component)        ? Kind::Animator
                 : dynamic_cast<StunEffectAbility*>(&component)      ? Kind::Stun
@@ -162,14 +167,16 @@ Kind KindOf(engine::Component& component) {
                 : dynamic_cast<engine::ParticleSystem*>(&component) ? Kind::Particles
                 : dynamic_cast<MovingCoinParticle*>(&component)     ? Kind::Coin
                                                                     : Kind::Other;
-    known.emplace(typeid(component), kind);
+    known.push_back({type, kind});
     return kind;
 }
 
 // One walk over the active objects (inactive ones, the pools' spares among them, are not drawn). `figure`
 // is the character whose objects these are, or -1.
+// The walk starts at the roots and only goes down through active objects, so an object's own switch says
+// whether it is active in the hierarchy.
 void Walk(engine::GameObject& object, WorldScene& out, std::vector<ArmyFieldAbility*>& fields, int figure) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeSelf()) return;
     for (const std::unique_ptr<engine::Component>& owned : object.components()) {
         engine::Component* component = owned.get();
         Kind kind = KindOf(*component);

@@ -60,6 +60,14 @@ Painter::Painter(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer),
     Font(14, true, false);
     Font(14, false, true);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Circles take their corners from these rather than from cos and sin each time.
+    for (int segments = kFewestSegments; segments <= kMostSegments; ++segments) {
+        std::vector<Vector2>& unit = unitCircles_[static_cast<size_t>(segments)];
+        for (int i = 0; i < segments; ++i) {
+            float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            unit.push_back(Vector2(std::cos(angle), std::sin(angle)));
+        }
+    }
 }
 
 Painter::~Painter() {
@@ -91,14 +99,14 @@ void Painter::Flush() {
     indices_.clear();
 }
 
-void Painter::FillPolygon(const std::vector<Vector2>& corners, Color color) {
-    if (corners.size() < 3 || color.a <= 0) return;
+void Painter::FillPolygon(const Vector2* corners, size_t count, Color color) {
+    if (count < 3 || color.a <= 0) return;
     SDL_Color c = ToSdlColor(color);
     // One batch holds at most 65k corners.
-    if (vertices_.size() + corners.size() > 65536) Flush();
+    if (vertices_.size() + count > 65536) Flush();
     int first = static_cast<int>(vertices_.size());
-    for (Vector2 corner : corners) vertices_.push_back({ToSdl(corner), c, {0, 0}});
-    for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
+    for (size_t i = 0; i < count; ++i) vertices_.push_back({ToSdl(corners[i]), c, {0, 0}});
+    for (int i = 1; i + 1 < static_cast<int>(count); ++i) {
         indices_.push_back(first);
         indices_.push_back(first + i);
         indices_.push_back(first + i + 1);
@@ -107,14 +115,11 @@ void Painter::FillPolygon(const std::vector<Vector2>& corners, Color color) {
 
 void Painter::FillCircle(Vector2 centre, float radius, Color color) {
     if (radius <= 0) return;
-    int segments = std::clamp(static_cast<int>(radius), 8, 32);
-    std::vector<Vector2> corners;
-    corners.reserve(static_cast<size_t>(segments));
-    for (int i = 0; i < segments; ++i) {
-        float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        corners.push_back(centre + Vector2(std::cos(angle), std::sin(angle)) * radius);
-    }
-    FillPolygon(corners, color);
+    int segments = std::clamp(static_cast<int>(radius), kFewestSegments, kMostSegments);
+    const std::vector<Vector2>& unit = unitCircles_[static_cast<size_t>(segments)];
+    Vector2 corners[kMostSegments];
+    for (int i = 0; i < segments; ++i) corners[i] = centre + unit[static_cast<size_t>(i)] * radius;
+    FillPolygon(corners, static_cast<size_t>(segments), color);
 }
 
 void Painter::FillRoundedRect(const Rect& rect, float radius, Color color) {
