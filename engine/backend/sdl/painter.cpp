@@ -93,6 +93,7 @@ void Painter::FillRect(const Rect& rect, Color color) {
 
 void Painter::Flush() {
     if (indices_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, translucentBatch_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     vertices_.clear();
@@ -102,6 +103,11 @@ void Painter::Flush() {
 void Painter::FillPolygon(const Vector2* corners, size_t count, Color color) {
     if (count < 3 || color.a <= 0) return;
     SDL_Color c = ToSdlColor(color);
+    // Opaque shapes are copied rather than blended, which the software renderer does many times faster; a
+    // batch is one or the other, so a change of kind starts a new one.
+    bool translucent = c.a < 255;
+    if (translucent != translucentBatch_) Flush();
+    translucentBatch_ = translucent;
     // One batch holds at most 65k corners.
     if (vertices_.size() + count > 65536) Flush();
     int first = static_cast<int>(vertices_.size());

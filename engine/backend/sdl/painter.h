@@ -92,6 +92,7 @@ class Painter {
     std::vector<Rect> clips_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    bool translucentBatch_ = true;
     std::uint64_t frame_ = 0;
 };
 
