@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -147,15 +148,11 @@ void AddDust(WorldScene& out, const engine::ParticleSystem& particles) {
 enum class Kind { Other, Character, Animator, Stun, Sheep, Field, Arrow, Bomb, Flag, Particles, Coin };
 
 Kind KindOf(engine::Component& component) {
-    // By the type's own record: a few dozen types, found by pointer without hashing its name.
-    struct Known {
-        const std::type_info* type;
-        Kind kind;
-    };
-    thread_local std::vector<Known> known;
+    // By the address of the type's own record, which is cheap to hash, unlike its name.
+    thread_local std::unordered_map<const std::type_info*, Kind> known;
     const std::type_info* type = &typeid(component);
-    for (const Known& entry : known)
-        if (entry.type == type) return entry.kind;
+    auto found = known.find(type);
+    if (found != known.end()) return found->second;
     Kind kind = dynamic_cast<Character*>(&component)                ? Kind::Character
                 : dynamic_cast<AnimatorAbility*>(&component)        ? Kind::Animator
                 : dynamic_cast<StunEffectAbility*>(&component)      ? Kind::Stun
@@ -167,7 +164,7 @@ Kind KindOf(engine::Component& component) {
                 : dynamic_cast<engine::ParticleSystem*>(&component) ? Kind::Particles
                 : dynamic_cast<MovingCoinParticle*>(&component)     ? Kind::Coin
                                                                     : Kind::Other;
-    known.push_back({type, kind});
+    known.emplace(type, kind);
     return kind;
 }
 
