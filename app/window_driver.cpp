@@ -41,14 +41,29 @@ std::string CurrentPageName() {
 }
 }  // namespace
 
-void DrawGameFrame(engine::sdl::Window& window, engine::sdl::WorldScene& scratch) {
+void DrawGameFrame(engine::sdl::Window& window, engine::sdl::WorldScene& scratch, FrameCost* cost) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
+    // Until the renderer has done what it was given, into the part's cost.
+    auto lap = [&](double FrameCost::*part) {
+        if (!cost) return;
+        window.painter().Flush();
+        SDL_RenderFlush(window.renderer());
+        Clock::time_point now = Clock::now();
+        cost->*part += std::chrono::duration<double, std::milli>(now - start).count();
+        start = now;
+    };
     engine::Camera* camera = engine::Camera::main();
     window.BeginFrame(camera ? kGroundColor : kSky);
+    lap(&FrameCost::clear);
     if (camera) {
         CollectWorld(scratch);
+        lap(&FrameCost::gather);
         engine::sdl::DrawWorld(window.painter(), *camera, scratch);
+        lap(&FrameCost::world);
     }
     engine::sdl::DrawCanvases(window.painter());
+    lap(&FrameCost::canvases);
 }
 
 WindowDriver::WindowDriver(engine::Player& player, engine::sdl::Window& window, float fps, bool paced,

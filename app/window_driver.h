@@ -13,8 +13,18 @@ class Player;
 
 namespace Tovarin {
 
-// One picture of the running game: the battlefield through the main camera, then every canvas.
-void DrawGameFrame(engine::sdl::Window& window, engine::sdl::WorldScene& scratch);
+// Where a picture's time went, in milliseconds. Each part is timed until the renderer has drawn it, since
+// the renderer otherwise keeps its work for the present.
+struct FrameCost {
+    double clear = 0;
+    double gather = 0;    // finding what the battlefield shows
+    double world = 0;     // drawing it
+    double canvases = 0;  // drawing the pages
+};
+
+// One picture of the running game: the battlefield through the main camera, then every canvas. With a
+// cost, says where the time went.
+void DrawGameFrame(engine::sdl::Window& window, engine::sdl::WorldScene& scratch, FrameCost* cost = nullptr);
 
 // Plays the game in the window: at the start of every frame of the Player it takes the window's events,
 // draws what the previous frame left and shows it, then holds the frame to its time slot. Game time

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -148,8 +148,10 @@ void AddDust(WorldScene& out, const engine::ParticleSystem& particles) {
 enum class Kind { Other, Character, Animator, Stun, Sheep, Field, Arrow, Bomb, Flag, Particles, Coin };
 
 Kind KindOf(engine::Component& component) {
-    thread_local std::unordered_map<std::type_index, Kind> known;
-    auto found = known.find(typeid(component));
+    // By the address of the type's own record, which is cheap to hash, unlike its name.
+    thread_local std::unordered_map<const std::type_info*, Kind> known;
+    const std::type_info* type = &typeid(component);
+    auto found = known.find(type);
     if (found != known.end()) return found->second;
     Kind kind = dynamic_cast<Character*>(&component)                ? Kind::Character
                 : dynamic_cast<AnimatorAbility*>(&component)        ? Kind::Animator
@@ -162,14 +164,16 @@ Kind KindOf(engine::Component& component) {
                 : dynamic_cast<engine::ParticleSystem*>(&component) ? Kind::Particles
                 : dynamic_cast<MovingCoinParticle*>(&component)     ? Kind::Coin
                                                                     : Kind::Other;
-    known.emplace(typeid(component), kind);
+    known.emplace(type, kind);
     return kind;
 }
 
 // One walk over the active objects (inactive ones, the pools' spares among them, are not drawn). `figure`
 // is the character whose objects these are, or -1.
+// The walk starts at the roots and only goes down through active objects, so an object's own switch says
+// whether it is active in the hierarchy.
 void Walk(engine::GameObject& object, WorldScene& out, std::vector<ArmyFieldAbility*>& fields, int figure) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeSelf()) return;
     for (const std::unique_ptr<engine::Component>& owned : object.components()) {
         engine::Component* component = owned.get();
         Kind kind = KindOf(*component);

@@ -61,23 +61,32 @@ void WindowDrawFullBattle(benchmark::State& state) {
     game.Step(60);
 
     engine::sdl::WorldScene scene;
+    Tovarin::FrameCost cost;
+    double events = 0;
     double draw = 0;
     double present = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
         window.PumpEvents();
-        DrawGameFrame(window, scene);
-        window.painter().Flush();
         auto t1 = Clock::now();
-        window.Present();
+        // Each part is timed until the renderer has drawn it; the present only hands the picture over.
+        DrawGameFrame(window, scene, &cost);
         auto t2 = Clock::now();
-        draw += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        present += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        window.Present();
+        auto t3 = Clock::now();
+        events += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        draw += std::chrono::duration<double, std::milli>(t2 - t0).count();
+        present += std::chrono::duration<double, std::milli>(t3 - t2).count();
     }
-    // The frame's cost apart from handing the picture to the display server.
+    // The frame's cost apart from handing the picture to the display server, and where it goes.
     double n = static_cast<double>(state.iterations());
     state.counters["draw_ms"] = draw / n;
+    state.counters["events_ms"] = events / n;
+    state.counters["clear_ms"] = cost.clear / n;
+    state.counters["gather_ms"] = cost.gather / n;
+    state.counters["world_ms"] = cost.world / n;
+    state.counters["canvases_ms"] = cost.canvases / n;
     state.counters["present_ms"] = present / n;
     state.counters["characters"] = ActiveCharacters();
     state.counters["figures_drawn"] = static_cast<double>(scene.figures.size());

@@ -64,10 +64,18 @@ Color StateTint(const Graphic& graphic, Color color) {
 
 class CanvasDrawer {
   public:
-    explicit CanvasDrawer(Painter& painter) : painter(painter) {
-        for (ScrollRect* scroll : FindObjectsOfType<ScrollRect>()) {
-            if (!scroll->isActiveAndEnabled()) continue;
-            if (RectTransform* view = scroll->viewRect()) clipObjects.insert(&view->gameObject());
+    // Scroll views and controls are looked for around the canvases only, not through the whole world.
+    CanvasDrawer(Painter& painter, const std::vector<Canvas*>& canvases) : painter(painter) {
+        std::unordered_set<const GameObject*> seen;
+        for (Canvas* canvas : canvases) {
+            for (Transform* up = canvas->transform().parent(); up; up = up->parent()) {
+                if (!seen.insert(&up->gameObject()).second) break;
+                Note(up->gameObject().GetComponents<ScrollRect>(),
+                     up->gameObject().GetComponents<Selectable>());
+            }
+            if (!seen.insert(&canvas->gameObject()).second) continue;
+            Note(canvas->gameObject().GetComponentsInChildren<ScrollRect>(),
+                 canvas->gameObject().GetComponentsInChildren<Selectable>());
         }
     }
 
@@ -78,6 +86,15 @@ class CanvasDrawer {
     }
 
   private:
+    void Note(const std::vector<ScrollRect*>& scrolls, const std::vector<Selectable*>& selectables) {
+        for (ScrollRect* scroll : scrolls) {
+            if (!scroll->isActiveAndEnabled()) continue;
+            if (RectTransform* view = scroll->viewRect()) clipObjects.insert(&view->gameObject());
+        }
+        for (Selectable* selectable : selectables)
+            if (Graphic* target = selectable->targetGraphic.get()) controlled.insert(target);
+    }
+
     void Node(GameObject& object) {
         if (!object.activeInHierarchy()) return;
         // A nested canvas that sorts on its own is drawn in its own turn.
@@ -97,7 +114,8 @@ class CanvasDrawer {
         RectTransform* rectTransform = graphic.rectTransform();
         if (!rectTransform) return;
         Rect rect = rectTransform->worldRect();
-        Color color = StateTint(graphic, graphic.color());
+        // Most graphics belong to no control; only those that do look for theirs.
+        Color color = controlled.count(&graphic) ? StateTint(graphic, graphic.color()) : graphic.color();
         color.a *= CanvasGroup::EffectiveAlpha(graphic.gameObject());
         if (color.a <= 0.004f) return;
         if (auto* text = dynamic_cast<Text*>(&graphic)) {
@@ -149,6 +167,7 @@ class CanvasDrawer {
 
     Painter& painter;
     std::unordered_set<const GameObject*> clipObjects;
+    std::unordered_set<const Graphic*> controlled;
     Canvas* sorting = nullptr;
     float scale = 1;
 };
@@ -163,7 +182,9 @@ void DrawCanvases(Painter& painter) {
         order.push_back({{canvas->sortingOrder(), HierarchyOrderKey(canvas->gameObject())}, canvas});
     }
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    CanvasDrawer drawer(painter);
+    std::vector<Canvas*> canvases;
+    for (auto& [key, canvas] : order) canvases.push_back(canvas);
+    CanvasDrawer drawer(painter, canvases);
     for (auto& [key, canvas] : order) drawer.Draw(*canvas);
 }
 

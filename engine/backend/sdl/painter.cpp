@@ -60,6 +60,14 @@ Painter::Painter(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer),
     Font(14, true, false);
     Font(14, false, true);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Circles take their corners from these rather than from cos and sin each time.
+    for (int segments = kFewestSegments; segments <= kMostSegments; ++segments) {
+        std::vector<Vector2>& unit = unitCircles_[static_cast<size_t>(segments)];
+        for (int i = 0; i < segments; ++i) {
+            float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            unit.push_back(Vector2(std::cos(angle), std::sin(angle)));
+        }
+    }
 }
 
 Painter::~Painter() {
@@ -85,20 +93,26 @@ void Painter::FillRect(const Rect& rect, Color color) {
 
 void Painter::Flush() {
     if (indices_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, translucentBatch_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
 }
 
-void Painter::FillPolygon(const std::vector<Vector2>& corners, Color color) {
-    if (corners.size() < 3 || color.a <= 0) return;
+void Painter::FillPolygon(const Vector2* corners, size_t count, Color color) {
+    if (count < 3 || color.a <= 0) return;
     SDL_Color c = ToSdlColor(color);
+    // Opaque shapes are copied rather than blended, which the software renderer does many times faster; a
+    // batch is one or the other, so a change of kind starts a new one.
+    bool translucent = c.a < 255;
+    if (translucent != translucentBatch_) Flush();
+    translucentBatch_ = translucent;
     // One batch holds at most 65k corners.
-    if (vertices_.size() + corners.size() > 65536) Flush();
+    if (vertices_.size() + count > 65536) Flush();
     int first = static_cast<int>(vertices_.size());
-    for (Vector2 corner : corners) vertices_.push_back({ToSdl(corner), c, {0, 0}});
-    for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
+    for (size_t i = 0; i < count; ++i) vertices_.push_back({ToSdl(corners[i]), c, {0, 0}});
+    for (int i = 1; i + 1 < static_cast<int>(count); ++i) {
         indices_.push_back(first);
         indices_.push_back(first + i);
         indices_.push_back(first + i + 1);
@@ -107,14 +121,11 @@ void Painter::FillPolygon(const std::vector<Vector2>& corners, Color color) {
 
 void Painter::FillCircle(Vector2 centre, float radius, Color color) {
     if (radius <= 0) return;
-    int segments = std::clamp(static_cast<int>(radius), 8, 32);
-    std::vector<Vector2> corners;
-    corners.reserve(static_cast<size_t>(segments));
-    for (int i = 0; i < segments; ++i) {
-        float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        corners.push_back(centre + Vector2(std::cos(angle), std::sin(angle)) * radius);
-    }
-    FillPolygon(corners, color);
+    int segments = std::clamp(static_cast<int>(radius), kFewestSegments, kMostSegments);
+    const std::vector<Vector2>& unit = unitCircles_[static_cast<size_t>(segments)];
+    Vector2 corners[kMostSegments];
+    for (int i = 0; i < segments; ++i) corners[i] = centre + unit[static_cast<size_t>(i)] * radius;
+    FillPolygon(corners, static_cast<size_t>(segments), color);
 }
 
 void Painter::FillRoundedRect(const Rect& rect, float radius, Color color) {

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +36,13 @@ class Painter {
     void FillRect(const Rect& rect, Color color);
     void FillRoundedRect(const Rect& rect, float radius, Color color);
     // A convex polygon, corners in order.
-    void FillPolygon(const std::vector<Vector2>& corners, Color color);
+    void FillPolygon(const Vector2* corners, size_t count, Color color);
+    void FillPolygon(const std::vector<Vector2>& corners, Color color) {
+        FillPolygon(corners.data(), corners.size(), color);
+    }
+    void FillPolygon(std::initializer_list<Vector2> corners, Color color) {
+        FillPolygon(corners.begin(), corners.size(), color);
+    }
     void FillCircle(Vector2 centre, float radius, Color color);
     void Line(Vector2 from, Vector2 to, float width, Color color);
 
@@ -70,14 +79,20 @@ class Painter {
     TTF_Font* Font(int pixelSize, bool bold, bool cjk);
     void ApplyClip();
 
+    // How finely circles are cut, by their radius in pixels.
+    static constexpr int kFewestSegments = 8;
+    static constexpr int kMostSegments = 32;
+
     SDL_Renderer* renderer_;
     FontFiles fonts_;
+    std::array<std::vector<Vector2>, kMostSegments + 1> unitCircles_;
     float screenHeight_ = 1;
     std::unordered_map<std::uint64_t, TTF_Font*> fontsBySize_;
     std::unordered_map<std::string, CachedText> texts_;
     std::vector<Rect> clips_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    bool translucentBatch_ = true;
     std::uint64_t frame_ = 0;
 };
 

@@ -6,6 +6,8 @@
 
 #include "engine/backend/sdl/painter.h"
 #include "engine/camera/camera.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/vector4.h"
 
 namespace engine::sdl {
 
@@ -16,11 +18,33 @@ const Color kSkin(0.96f, 0.82f, 0.66f, 1);
 const Color kGold(1.0f, 0.82f, 0.2f, 1);
 const Color kWood(0.45f, 0.3f, 0.15f, 1);
 
-std::optional<Vector3> Project(const Camera& camera, Vector3 world) {
-    Vector3 screen = camera.WorldToScreenPoint(world);
-    if (screen.z <= camera.nearClipPlane()) return std::nullopt;
-    return screen;
-}
+// The camera's WorldToScreenPoint with its matrices worked out once for the whole picture, step for step
+// the same arithmetic.
+class Projector {
+  public:
+    explicit Projector(const Camera& camera)
+        : view_(camera.worldToCameraMatrix()),
+          projection_(camera.projectionMatrix()),
+          width_(static_cast<float>(camera.pixelWidth())),
+          height_(static_cast<float>(camera.pixelHeight())),
+          near_(camera.nearClipPlane()) {}
+
+    std::optional<Vector3> operator()(Vector3 world) const {
+        Vector3 view = view_.MultiplyPoint3x4(world);
+        Vector4 clip = projection_ * Vector4(view, 1.0f);
+        Vector3 screen((clip.x / clip.w * 0.5f + 0.5f) * width_, (clip.y / clip.w * 0.5f + 0.5f) * height_,
+                       view.z);
+        if (screen.z <= near_) return std::nullopt;
+        return screen;
+    }
+
+  private:
+    Matrix4x4 view_;
+    Matrix4x4 projection_;
+    float width_;
+    float height_;
+    float near_;
+};
 
 Vector2 Flat(Vector3 v) {
     return Vector2(v.x, v.y);
@@ -38,14 +62,14 @@ struct Frame {
     Vector2 At(float x, float y) const { return origin + right * x + up * y; }
 };
 
-void DrawFigure(Painter& painter, const Camera& camera, const WorldScene::Figure& figure) {
-    auto feet = Project(camera, figure.feet);
-    auto head = Project(camera, figure.feet + Vector3(0, figure.height, 0));
+void DrawFigure(Painter& painter, const Projector& project, const WorldScene::Figure& figure) {
+    auto feet = project(figure.feet);
+    auto head = project(figure.feet + Vector3(0, figure.height, 0));
     if (!feet || !head) return;
     Vector2 up = Flat(*head) - Flat(*feet);
     float size = up.magnitude();
     if (size < 1.0f) return;
-    auto facing = Project(camera, figure.feet + figure.facing * 0.5f);
+    auto facing = project(figure.feet + figure.facing * 0.5f);
     float facingSign = facing && facing->x < feet->x ? -1.0f : 1.0f;
 
     float phase = std::clamp(figure.phase, 0.0f, 1.0f);
@@ -156,10 +180,11 @@ void DrawFigure(Painter& painter, const Camera& camera, const WorldScene::Figure
 }  // namespace
 
 void DrawWorld(Painter& painter, const Camera& camera, const WorldScene& scene) {
+    const Projector project(camera);
     for (const WorldScene::Quad& quad : scene.ground) {
         std::vector<Vector2> corners;
         for (Vector3 corner : quad.corners) {
-            auto point = Project(camera, corner);
+            auto point = project(corner);
             if (!point) break;
             corners.push_back(Flat(*point));
         }
@@ -175,7 +200,7 @@ void DrawWorld(Painter& painter, const Camera& camera, const WorldScene& scene) 
     std::vector<Item> items;
     items.reserve(scene.figures.size() + scene.projectiles.size() + scene.flags.size() + scene.puffs.size());
     auto add = [&](Vector3 at, int kind, size_t index) {
-        if (auto point = Project(camera, at)) items.push_back({point->z, kind, index});
+        if (auto point = project(at)) items.push_back({point->z, kind, index});
     };
     for (size_t i = 0; i < scene.figures.size(); ++i) add(scene.figures[i].feet, 0, i);
     for (size_t i = 0; i < scene.projectiles.size(); ++i) add(scene.projectiles[i].position, 1, i);
@@ -186,15 +211,15 @@ void DrawWorld(Painter& painter, const Camera& camera, const WorldScene& scene) 
 
     for (const Item& item : items) {
         if (item.kind == 0) {
-            DrawFigure(painter, camera, scene.figures[item.index]);
+            DrawFigure(painter, project, scene.figures[item.index]);
         } else if (item.kind == 1) {
             const WorldScene::Projectile& shot = scene.projectiles[item.index];
-            auto at = Project(camera, shot.position);
+            auto at = project(shot.position);
             Vector3 along = shot.velocity.sqrMagnitude() > 0 ? shot.velocity.normalized() : Vector3(0, 0, 1);
-            auto tail = Project(camera, shot.position - along * 0.8f);
+            auto tail = project(shot.position - along * 0.8f);
             if (!at || !tail) continue;
             if (shot.bomb) {
-                auto top = Project(camera, shot.position + Vector3(0, 0.3f, 0));
+                auto top = project(shot.position + Vector3(0, 0.3f, 0));
                 float radius = top ? std::max(2.0f, (Flat(*top) - Flat(*at)).magnitude()) : 3.0f;
                 painter.FillCircle(Flat(*at), radius, Color(0.15f, 0.15f, 0.15f, 1));
                 painter.FillCircle(Flat(*at) + Vector2(radius * 0.3f, radius * 0.3f), radius * 0.3f, kGold);
@@ -204,18 +229,18 @@ void DrawWorld(Painter& painter, const Camera& camera, const WorldScene& scene) 
             }
         } else if (item.kind == 2) {
             const WorldScene::Flag& flag = scene.flags[item.index];
-            auto foot = Project(camera, flag.foot);
-            auto top = Project(camera, flag.foot + Vector3(0, 3.0f, 0));
-            auto tip = Project(camera, flag.foot + Vector3(1.4f, 2.5f, 0));
-            auto low = Project(camera, flag.foot + Vector3(0, 2.0f, 0));
+            auto foot = project(flag.foot);
+            auto top = project(flag.foot + Vector3(0, 3.0f, 0));
+            auto tip = project(flag.foot + Vector3(1.4f, 2.5f, 0));
+            auto low = project(flag.foot + Vector3(0, 2.0f, 0));
             if (!foot || !top || !tip || !low) continue;
             float width = std::max(2.0f, (Flat(*top) - Flat(*foot)).magnitude() * 0.04f);
             painter.Line(Flat(*foot), Flat(*top), width, kWood);
             painter.FillPolygon({Flat(*top), Flat(*tip), Flat(*low)}, flag.color);
         } else {
             const WorldScene::Puff& puff = scene.puffs[item.index];
-            auto at = Project(camera, puff.position);
-            auto edge = Project(camera, puff.position + Vector3(puff.radius, 0, 0));
+            auto at = project(puff.position);
+            auto edge = project(puff.position + Vector3(puff.radius, 0, 0));
             if (!at || !edge) continue;
             painter.FillCircle(Flat(*at), std::max(1.5f, (Flat(*edge) - Flat(*at)).magnitude()), puff.color);
         }
