@@ -4,13 +4,17 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/time/player.h"
+#include "publisher/sdk/qirvo_time_utils.h"
 
 namespace Tovarin {
 namespace {
+
+class RoutineHost final : public engine::Behaviour {};
 
 class NetTimeTest : public ::testing::Test {
   protected:
@@ -70,6 +74,30 @@ TEST_F(NetTimeTest, WithoutADateOrAnAnswerTheLabelShowsTheLocalClock) {
         clock->textTime = clock->gameObject().AddComponent<engine::Text>();
         EXPECT_EQ(WaitForLabel(clock->textTime.get()), "2026-01-02 11:04:05") << serverAnswers;
         engine::Destroy(&clock->gameObject());
+    }
+}
+
+TEST_F(NetTimeTest, ServerCheckComparesTheSitesUtcDayWithTheDevices) {
+    const struct {
+        const char* date;
+        std::optional<bool> answer;
+    } cases[] = {
+        {"Fri, 02 Jan 2026 23:59:59 GMT", true},
+        {"Sat, 03 Jan 2026 00:00:00 GMT", false},
+        {"", std::nullopt},
+        {"yesterday", std::nullopt},
+    };
+    auto* host = engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    for (const auto& c : cases) {
+        date = c.date;
+        std::optional<bool> answer;
+        host->StartRoutine(QirvoTimeUtils::ServerCheck([&answer](bool same) { answer = same; }, Url()));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (!answer && std::chrono::steady_clock::now() < deadline) {
+            player.Step(0.1f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(answer, c.answer) << c.date;
     }
 }
 

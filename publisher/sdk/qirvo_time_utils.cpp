@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+
+#include "engine/net/http_client.h"
 
 namespace Tovarin {
 
@@ -62,6 +65,18 @@ std::string QirvoTimeUtils::GetNumber(int i) {
 std::string QirvoTimeUtils::GetNumber(std::int64_t i) {
     if (i >= 0 && i < kPreparedNumbers) return Numbers()[static_cast<size_t>(i)];
     return std::to_string(i);
+}
+
+engine::Routine QirvoTimeUtils::ServerCheck(std::function<void(bool)> callback, std::string url) {
+    std::shared_ptr<engine::HttpRequest> reply = engine::HttpRequest::Get(std::move(url), 3.0);
+    co_await reply->Wait();
+    engine::DateTime date;
+    if (reply->result() != engine::HttpResult::Success ||
+        !engine::DateTime::TryParseExact(reply->ResponseHeader("Date"), "ddd, dd MMM yyyy HH:mm:ss 'GMT'",
+                                         date, engine::DateTimeStyles::RoundtripKind))
+        co_return;
+    const char* kDay = "yyyy:MM:dd";
+    if (callback) callback(date.ToString(kDay) == engine::DateTime::UtcNow().ToString(kDay));
 }
 
 }  // namespace Tovarin

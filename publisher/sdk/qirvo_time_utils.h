@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/routines/routine.h"
 #include "engine/text/date_time.h"
 
 namespace Tovarin {
@@ -29,6 +30,9 @@ class QirvoTimeUtils {
     static std::string GetNumberWithZero(int i);
     static std::string GetNumber(int i);
     static std::string GetNumber(std::int64_t i);
+    // Asks `url` (a setting) and calls `callback` with whether the UTC day of its "Date" header is the
+    // device's UTC day; not called when the reply has no readable "Date". Start it on a host behaviour.
+    static engine::Routine ServerCheck(std::function<void(bool)> callback, std::string url);
 };
 
 }  // namespace Tovarin
