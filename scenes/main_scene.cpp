@@ -57,6 +57,7 @@
 #include "scenes/main_levels.h"
 #include "scenes/main_looks.h"
 #include "scenes/main_pointer.h"
+#include "scenes/main_publisher.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
 #include "scenes/main_team.h"
@@ -136,6 +137,7 @@ void BuildMain() {
     engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     engine::GameObject::Create("ConfigLoader")->AddComponent<ConfigLoader>();
     BuildAudio(content->audio);
+    BuildPublisher();
     BuildAnimation(content->animations);
     // The wallet copies the saved purchase count into the card shop when it is constructed.
     content->cards.ApplyTo(*engine::GameObject::Create("RareInfoManager")->AddComponent<RareInfoManager>());

@@ -136,8 +136,27 @@ size_t HttpRequest::OnHeader(char* data, size_t size, size_t count, void* self) 
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
         request->statusLine_ = std::string(line);
         request->text_.clear();
+        request->headers_.clear();
+    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+        // Kept small: a reply cannot grow the table past a few kilobytes.
+        constexpr size_t kMaxHeaders = 64;
+        std::string name(line.substr(0, colon));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' '))
+            value.remove_suffix(1);
+        if (request->headers_.size() < kMaxHeaders || request->headers_.count(name))
+            request->headers_[name] = std::string(value);
     }
     return bytes;
+}
+
+std::string HttpRequest::ResponseHeader(std::string_view name) const {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto found = headers_.find(key);
+    return found == headers_.end() ? "" : found->second;
 }
 
 // ---- HttpClient ----

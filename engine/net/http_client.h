@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/routines/routine.h"
@@ -40,6 +42,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     // Empty on success. For a protocol error, the status line as received ("HTTP/1.1 503 Service
     // Unavailable"); otherwise a fixed description of the transport failure, free of addresses and ports.
     const std::string& error() const { return error_; }
+    // A header of the last response, by case-insensitive name ("" when it had none).
+    std::string ResponseHeader(std::string_view name) const;
 
     WaitUntil Wait();
     // Ends the transfer now as a ConnectionError ("Request aborted"); nothing once done.
@@ -63,6 +67,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     std::string text_;
     std::string error_;
     std::string statusLine_;
+    // Names in lower case.
+    std::map<std::string, std::string> headers_;
     bool bodyTooLarge_ = false;
     void* easy_ = nullptr;          // CURL*, owned by the client while in flight
     HttpClient* client_ = nullptr;  // while in flight
