@@ -56,6 +56,7 @@
 #include "scenes/main_hud.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_pointer.h"
+#include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
 #include "scenes/main_team.h"
@@ -271,6 +272,7 @@ void BuildMain() {
     BuildCollectionScreens(screens, content->styles);
     BuildMainHud(screens, battlefield);
     BuildHeroBox(screens);
+    BuildRewardWindows(screens, content->audio);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildPointerInput(screens);
