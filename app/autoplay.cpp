@@ -32,6 +32,7 @@
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_pointer.h"
+#include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "shell/save/save_manager.h"
 #include "shell/save/save_writes.h"
@@ -113,6 +114,8 @@ class Autoplay::Session {
                 return Stall("battle " + std::to_string(played + 1) + " never started (is a field empty?)");
             if (warStarted) UseBattleControls(*screens, page, now);
             return true;
+        } else if (page == Scenes::kNewCardsPage) {
+            Press(*screens, page, Scenes::kNewCardsClaimButton, now);
         } else if (page == "PausePage") {
             Press(*screens, page, Scenes::MainScreens::kResumeButton, now);
         } else if (page == "ResultPage") {

@@ -58,6 +58,7 @@
 #include "scenes/main_looks.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
+#include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
 #include "scenes/main_team.h"
@@ -275,6 +276,7 @@ void BuildMain() {
     BuildCollectionScreens(screens, content->styles);
     BuildMainHud(screens, battlefield);
     BuildHeroBox(screens);
+    BuildRewardWindows(screens, content->audio);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

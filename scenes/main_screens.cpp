@@ -27,6 +27,7 @@
 #include "meta/editor/inventory_panel.h"
 #include "meta/hud/canvas_manager.h"
 #include "scenes/main_looks.h"
+#include "scenes/main_reward_windows.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_panel_button.h"
 #include "shell/ui/ui_state_controller.h"
@@ -197,9 +198,8 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     scrollObject->AddComponent<engine::ScrollRect>();
     screens.inventoryList = &UiObject("List", scrollObject)->transform();
     screens.inventoryPanel->squadsUIParent = &UiObject("DragLayer", panelObject)->transform();
-    MakePanelButton(*MakeButton(MainScreens::kBuyCardButton, &setup->gameObject(), "Buy card"), "", [] {
-        if (CardsManager* cards = CardsManager::Instance()) cards->BuyCard(0);
-    });
+    MakePanelButton(*MakeButton(MainScreens::kBuyCardButton, &setup->gameObject(), "Buy card"), "",
+                    [] { BuyCardWithWindow(); });
 
     // Fight: the coin tally and the pause.
     screens.moneyText = MakeText("Money", &fight->gameObject(), "0");

@@ -43,8 +43,8 @@ std::filesystem::path ScreenGraphLoader::MainScreenFile() {
 const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
         {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
-         "CollectionPage", "TroopsView"},
-        {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView"},
+         "CollectionPage", "TroopsView", "NewCardsPage"},
+        {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard"},
     };
     return required;
 }

@@ -77,6 +77,11 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"TroopsView", "TroopsView"},
         {"Back", "CollectionPage"},
         {"Back", "HomePage"},
+        {"Next", "BattleSettingsPage"},
+        {"GameTroopsNewCard", "NewCardsPage"},
+        {"BattleSettingsPage", "BattleSettingsPage"},
+        {"GameTroopsNewCard", "NewCardsPage"},
+        {"HomePage", "HomePage"},
     };
     for (const Step& step : road) {
         PassLock();
