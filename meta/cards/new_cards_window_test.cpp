@@ -16,8 +16,12 @@ namespace {
 // Records the coin flights: "soft 1000", "hard 500".
 class RecordingCoins : public engine::Behaviour, public IReceiveCoinsView {
   public:
-    void OnReceiveSoftCoins(int count, engine::Vector3) override { calls.push_back("soft " + std::to_string(count)); }
-    void OnReceiveHardCoins(int count, engine::Vector3) override { calls.push_back("hard " + std::to_string(count)); }
+    void OnReceiveSoftCoins(int count, engine::Vector3) override {
+        calls.push_back("soft " + std::to_string(count));
+    }
+    void OnReceiveHardCoins(int count, engine::Vector3) override {
+        calls.push_back("hard " + std::to_string(count));
+    }
     std::vector<std::string> calls;
 };
 
@@ -50,7 +54,8 @@ struct WindowWorld {
             tile.AddComponent<engine::Image>();
             engine::GameObject::Create("Count", &tile)->AddComponent<engine::Text>()->fontSize = 30;
         });
-        window->receiveCoinsView = coins = engine::GameObject::Create("Coins")->AddComponent<RecordingCoins>();
+        window->receiveCoinsView = coins =
+            engine::GameObject::Create("Coins")->AddComponent<RecordingCoins>();
         engine::GameObject* buttonObject = engine::GameObject::Create("Claim", page);
         buttonObject->AddComponent<engine::Button>();
         window->uIPanelButton = claim = buttonObject->AddComponent<UIPanelButton>();
