@@ -7,6 +7,7 @@
 #include "battle/combat/i_agressive_ability.h"
 #include "battle/combat/i_attack_ability.h"
 #include "battle/world/characters_group.h"
+#include "battle/world/scheduled_job.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/jobs/jobs.h"
@@ -17,35 +18,6 @@
 namespace Tovarin {
 
 namespace {
-
-// A selection scheduled by a routine. A routine stopped between scheduling and applying (its host went
-// away) still completes the job and frees its copies.
-class ScheduledSelection {
-  public:
-    ScheduledSelection(engine::Vector3 position, float radius)
-        : job(position, radius), handle(engine::Jobs::Schedule(job)) {}
-    ScheduledSelection(const ScheduledSelection&) = delete;
-    ScheduledSelection& operator=(const ScheduledSelection&) = delete;
-    ~ScheduledSelection() {
-        try {
-            handle.Complete();
-        } catch (...) {
-            engine::Log::CurrentException();
-        }
-        job.Dispose();
-    }
-
-    std::vector<int> Take() {
-        handle.Complete();
-        std::vector<int> slots(job.result.begin(), job.result.end());
-        job.Dispose();
-        return slots;
-    }
-
-  private:
-    NearSlotsJob job;
-    engine::JobHandle handle;
-};
 
 void MakeEffect(const engine::Template& effect, engine::Vector3 position, engine::Quaternion rotation,
                 float lifetime) {
@@ -58,9 +30,9 @@ void MakeEffect(const engine::Template& effect, engine::Vector3 position, engine
 
 engine::Routine ExplosionRoutine(engine::Vector3 center, float radius, engine::Ref<Character> giant,
                                  CharactersGroupPtr side, float amount) {
-    ScheduledSelection selection(center, radius);
+    ScheduledJob<NearSlotsJob> selection(NearSlotsJob(center, radius));
     co_await engine::NextFrame{};
-    for (int slot : selection.Take()) {
+    for (int slot : selection.Take(&NearSlotsJob::result)) {
         Character* victim = LiveCharacterAt(slot);
         if (!victim || victim->group.get() == side.get()) continue;
         if (auto* health = victim->GetAbility<HealthAbility>()) health->Damage({center, giant, amount});
@@ -113,10 +85,10 @@ engine::Routine PriestAbility::HealRoutine() {
             engine::Destroy(made, kEffectLifetime);
         }
     }
-    ScheduledSelection selection(center, radius);
+    ScheduledJob<NearSlotsJob> selection(NearSlotsJob(center, radius));
     co_await engine::NextFrame{};
 
-    std::vector<int> slots = selection.Take();
+    std::vector<int> slots = selection.Take(&NearSlotsJob::result);
     priest = Unit();
     if (!priest || healsPerLevel.empty()) co_return;
     int level = std::clamp(priest->Level(), 0, static_cast<int>(healsPerLevel.size()) - 1);

@@ -10,6 +10,7 @@
 #include "battle/effects/stun_effect_ability.h"
 #include "battle/flow/war_manager.h"
 #include "battle/world/character_system.h"
+#include "battle/world/scheduled_job.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/jobs/jobs.h"
@@ -44,33 +45,6 @@ Character* LiveCharacter(int slot) {
 float GroundDistance(engine::Vector3 a, engine::Vector3 b) {
     return std::hypot(b.x - a.x, b.z - a.z);
 }
-
-// A job scheduled by a routine. The routine stops when the unit goes back to the pool, possibly between
-// scheduling and reading: the job is then completed and its copies freed with the routine's frame.
-template <class J>
-struct ScheduledJob {
-    explicit ScheduledJob(J scheduled) : job(std::move(scheduled)), handle(engine::Jobs::Schedule(job)) {}
-    ScheduledJob(const ScheduledJob&) = delete;
-    ScheduledJob& operator=(const ScheduledJob&) = delete;
-    ~ScheduledJob() {
-        try {
-            handle.Complete();
-        } catch (...) {
-            engine::Log::CurrentException();
-        }
-        job.Dispose();
-    }
-
-    std::vector<int> Take(engine::NativeList<int> J::*result) {
-        handle.Complete();
-        std::vector<int> slots((job.*result).begin(), (job.*result).end());
-        job.Dispose();
-        return slots;
-    }
-
-    J job;
-    engine::JobHandle handle;
-};
 
 // The first side the unit attacks; a unit placed without a list fights the war's other side.
 const CharactersGroup* TargetSide(const Character* unit, const IAgressiveAbility& agressive) {
@@ -264,6 +238,16 @@ engine::Routine GryphonRiderAbility::ChoseTarget() {
     Draw(selection.Take(&FilterEnemiesJob::enemies));
 }
 
+void ChargeAbility::HoldGroundParts(bool held) {
+    if (MeleeAttackAbility* attack = meleeAttack.get()) {
+        if (held)
+            attack->AddDeactivator(this);
+        else
+            attack->RemoveDeactivator(this);
+    }
+    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->set_enabled(!held);
+}
+
 void GryphonRiderAbility::OnTargetChosen() {
     initialDistance = GroundDistance();
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(runSFX, 0);
@@ -271,14 +255,12 @@ void GryphonRiderAbility::OnTargetChosen() {
 
 void GryphonRiderAbility::OnActivated() {
     ChargeAbility::OnActivated();
-    if (MeleeAttackAbility* attack = meleeAttack.get()) attack->AddDeactivator(this);
-    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->set_enabled(false);
+    HoldGroundParts(true);
 }
 
 void GryphonRiderAbility::OnDeactivated() {
     ChargeAbility::OnDeactivated();
-    if (MeleeAttackAbility* attack = meleeAttack.get()) attack->RemoveDeactivator(this);
-    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->set_enabled(true);
+    HoldGroundParts(false);
 }
 
 void GryphonRiderAbility::Approach(float distance) {
@@ -346,14 +328,12 @@ void HarpyAbility::OnTargetChosen() {
 
 void HarpyAbility::OnActivated() {
     ChargeAbility::OnActivated();
-    if (MeleeAttackAbility* attack = meleeAttack.get()) attack->AddDeactivator(this);
-    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->set_enabled(false);
+    HoldGroundParts(true);
 }
 
 void HarpyAbility::OnDeactivated() {
     ChargeAbility::OnDeactivated();
-    if (MeleeAttackAbility* attack = meleeAttack.get()) attack->RemoveDeactivator(this);
-    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->set_enabled(true);
+    HoldGroundParts(false);
 }
 
 void HarpyAbility::Approach(float distance) {

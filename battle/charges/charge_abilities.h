@@ -78,6 +78,8 @@ class ChargeAbility : public UnitFramework::Ability<Character>,
     // Moves the unit toward the target by at most runSpeed per second in three dimensions, its height then
     // taken from `yPosCurve` at the flight's progress.
     void Fly(const engine::AnimationCurve& yPosCurve, float initialDistance, float distance);
+    // A flier leaves the ground while it charges: no attacks and no agent until it lands.
+    void HoldGroundParts(bool held);
 
     engine::Ref<Character> target;
     engine::Ref<MeleeAttackAbility> meleeAttack;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/world/character.h"
+#include "battle/world/scheduled_job.h"
 #include "engine/core/log.h"
 #include "engine/jobs/jobs.h"
 #include "engine/jobs/native_array.h"
@@ -32,34 +33,7 @@ std::vector<int> SquadMembers(const engine::NativeArray<bool>& existing,
                               const engine::NativeArray<int>& groups, const engine::NativeArray<int>& squads,
                               int group, const std::vector<int>& ids);
 
-// A job scheduled by a routine. The routine stops when the hero goes back to the pool, possibly between
-// scheduling and applying: the job is then completed and its copies freed with the routine's frame.
-template <class J>
-struct ScheduledJob {
-    explicit ScheduledJob(J scheduled) : job(std::move(scheduled)), handle(engine::Jobs::Schedule(job)) {}
-    ScheduledJob(const ScheduledJob&) = delete;
-    ScheduledJob& operator=(const ScheduledJob&) = delete;
-    ~ScheduledJob() {
-        try {
-            handle.Complete();
-        } catch (...) {
-            engine::Log::CurrentException();
-        }
-        job.Dispose();
-    }
-
-    // Completes the job, takes its result and frees its copies.
-    template <class List>
-    std::vector<int> Take(List J::*result) {
-        handle.Complete();
-        std::vector<int> slots((job.*result).begin(), (job.*result).end());
-        job.Dispose();
-        return slots;
-    }
-
-    J job;
-    engine::JobHandle handle;
-};
+using ::Tovarin::ScheduledJob;
 
 }  // namespace HeroSelection
 
