@@ -64,7 +64,8 @@ struct Frame {
 };
 
 // The figure's feet on the screen and the line up its body there, or nothing when it is not drawn.
-std::optional<std::pair<Vector3, Vector2>> Stance(const Projector& project, const WorldScene::Figure& figure) {
+std::optional<std::pair<Vector3, Vector2>> Stance(const Projector& project,
+                                                  const WorldScene::Figure& figure) {
     auto feet = project(figure.feet);
     auto head = project(figure.feet + Vector3(0, figure.height, 0));
     if (!feet || !head) return std::nullopt;
