@@ -19,7 +19,6 @@
 #include "battle/effects/sheep_effect_ability.h"
 #include "battle/effects/stun_effect_ability.h"
 #include "battle/feedback/moving_coin_particle.h"
-#include "battle/heroes/hero_ability.h"
 #include "battle/team/flag_ability.h"
 #include "battle/world/character.h"
 #include "engine/core/scene.h"
@@ -125,19 +124,6 @@ WorldScene::Figure FigureOf(const Character& character) {
     return figure;
 }
 
-void AddCharacter(WorldScene& out, Character& character) {
-    WorldScene::Figure figure = FigureOf(character);
-    if (auto* animator = character.GetAbility<AnimatorAbility>(); animator && animator->isActiveAndEnabled())
-        Animate(*animator, figure);
-    if (auto* stun = character.GetAbility<StunEffectAbility>();
-        stun && stun->isActiveAndEnabled() && stun->IsActive())
-        figure.stunned = true;
-    if (auto* sheep = character.GetAbility<SheepEffectAbility>();
-        sheep && sheep->isActiveAndEnabled() && sheep->IsActive())
-        figure.sheep = true;
-    out.figures.push_back(figure);
-}
-
 void AddShot(WorldScene& out, const engine::Component& shot, Ballistic* ballistic, bool bomb) {
     WorldScene::Projectile projectile;
     projectile.position = shot.transform().position();
@@ -196,15 +182,10 @@ void Walk(engine::GameObject& object, WorldScene& out, std::vector<ArmyFieldAbil
         if (behaviour && !behaviour->isActiveAndEnabled()) continue;
         WorldScene::Figure* owner = figure >= 0 ? &out.figures[static_cast<size_t>(figure)] : nullptr;
         switch (kind) {
-            case Kind::Character: {
-                // Its abilities say how a troop stands, so the many objects it is made of need no walk; a
-                // hero's glow is among its objects, and heroes are few.
-                auto* character = dynamic_cast<Character*>(component);
-                AddCharacter(out, *character);
-                if (!character->GetAbility<HeroAbility>()) return;
-                figure = static_cast<int>(out.figures.size()) - 1;
+            case Kind::Character:
+                figure = static_cast<int>(out.figures.size());
+                out.figures.push_back(FigureOf(*dynamic_cast<Character*>(component)));
                 break;
-            }
             case Kind::Animator:
                 if (owner) Animate(*dynamic_cast<AnimatorAbility*>(component), *owner);
                 break;
