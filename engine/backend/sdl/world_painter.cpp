@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/backend/sdl/painter.h"
 #include "engine/camera/camera.h"
@@ -62,13 +63,29 @@ struct Frame {
     Vector2 At(float x, float y) const { return origin + right * x + up * y; }
 };
 
-void DrawFigure(Painter& painter, const Projector& project, const WorldScene::Figure& figure) {
+// The figure's feet on the screen and the line up its body there, or nothing when it is not drawn.
+std::optional<std::pair<Vector3, Vector2>> Stance(const Projector& project,
+                                                  const WorldScene::Figure& figure) {
     auto feet = project(figure.feet);
     auto head = project(figure.feet + Vector3(0, figure.height, 0));
-    if (!feet || !head) return;
+    if (!feet || !head) return std::nullopt;
     Vector2 up = Flat(*head) - Flat(*feet);
+    if (up.magnitude() < 1.0f) return std::nullopt;
+    return std::make_pair(*feet, up);
+}
+
+void DrawShadow(Painter& painter, const Projector& project, const WorldScene::Figure& figure) {
+    if (auto stance = Stance(project, figure))
+        painter.FillCircle(Flat(stance->first), stance->second.magnitude() * 0.22f, kShadow);
+}
+
+// The figure without its shadow, which lies on the ground under every figure.
+void DrawFigure(Painter& painter, const Projector& project, const WorldScene::Figure& figure) {
+    auto stance = Stance(project, figure);
+    if (!stance) return;
+    const Vector3* feet = &stance->first;
+    Vector2 up = stance->second;
     float size = up.magnitude();
-    if (size < 1.0f) return;
     auto facing = project(figure.feet + figure.facing * 0.5f);
     float facingSign = facing && facing->x < feet->x ? -1.0f : 1.0f;
 
@@ -107,7 +124,6 @@ void DrawFigure(Painter& painter, const Projector& project, const WorldScene::Fi
     skin.a = alpha;
     Color dark(body.r * 0.5f, body.g * 0.5f, body.b * 0.5f, alpha);
 
-    painter.FillCircle(Flat(*feet), size * 0.22f, kShadow);
     if (figure.sheep) {
         Color wool(0.95f, 0.95f, 0.92f, alpha);
         for (float x : {-0.18f, 0.0f, 0.18f}) painter.FillCircle(frame.At(x, 0.3f), size * 0.17f, wool);
@@ -209,6 +225,10 @@ void DrawWorld(Painter& painter, const Camera& camera, const WorldScene& scene) 
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
+    // The shadows first, in one translucent batch: each one between two figures would be a batch of its
+    // own, and the software renderer pays for every batch.
+    for (const Item& item : items)
+        if (item.kind == 0) DrawShadow(painter, project, scene.figures[item.index]);
     for (const Item& item : items) {
         if (item.kind == 0) {
             DrawFigure(painter, project, scene.figures[item.index]);
