@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace engine::sdl {
@@ -71,6 +72,7 @@ Painter::Painter(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer),
 }
 
 Painter::~Painter() {
+    if (disc_) SDL_DestroyTexture(disc_);
     for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
     for (auto& [key, font] : fontsBySize_) TTF_CloseFont(font);
     TTF_Quit();
@@ -126,6 +128,42 @@ void Painter::FillCircle(Vector2 centre, float radius, Color color) {
     Vector2 corners[kMostSegments];
     for (int i = 0; i < segments; ++i) corners[i] = centre + unit[static_cast<size_t>(i)] * radius;
     FillPolygon(corners, static_cast<size_t>(segments), color);
+}
+
+SDL_Texture* Painter::Disc() {
+    if (disc_) return disc_;
+    constexpr int kSize = 64;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return nullptr;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < kSize; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
+        for (int x = 0; x < kSize; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / (kSize / 2.0f) - 1;
+            float dy = (static_cast<float>(y) + 0.5f) / (kSize / 2.0f) - 1;
+            // Full inside, a pixel's fade at the rim.
+            float alpha = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * (kSize / 2.0f), 0.0f, 1.0f);
+            row[x] = SDL_MapRGBA(surface->format, 255, 255, 255, static_cast<Uint8>(alpha * 255));
+        }
+    }
+    SDL_UnlockSurface(surface);
+    disc_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (disc_) SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+    return disc_;
+}
+
+void Painter::FillDisc(Vector2 centre, float radius, Color color) {
+    if (radius <= 0 || color.a <= 0) return;
+    SDL_Texture* disc = Disc();
+    if (!disc) return;
+    Flush();
+    SDL_Color c = ToSdlColor(color);
+    SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(disc, c.a);
+    SDL_FRect target = ToSdl(Rect(centre.x - radius, centre.y - radius, radius * 2, radius * 2));
+    SDL_RenderCopyF(renderer_, disc, nullptr, &target);
 }
 
 void Painter::FillRoundedRect(const Rect& rect, float radius, Color color) {

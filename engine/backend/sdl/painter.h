@@ -44,6 +44,9 @@ class Painter {
         FillPolygon(corners.begin(), corners.size(), color);
     }
     void FillCircle(Vector2 centre, float radius, Color color);
+    // A soft-edged disc from a picture made once: one blit instead of a fan of blended triangles, for the
+    // many small translucent marks of a crowded field (shadows).
+    void FillDisc(Vector2 centre, float radius, Color color);
     void Line(Vector2 from, Vector2 to, float width, Color color);
 
     // Only pixels inside the rectangle are drawn until the matching PopClip; clips nest by intersection.
@@ -83,7 +86,10 @@ class Painter {
     static constexpr int kFewestSegments = 8;
     static constexpr int kMostSegments = 32;
 
+    SDL_Texture* Disc();
+
     SDL_Renderer* renderer_;
+    SDL_Texture* disc_ = nullptr;
     FontFiles fonts_;
     std::array<std::vector<Vector2>, kMostSegments + 1> unitCircles_;
     float screenHeight_ = 1;

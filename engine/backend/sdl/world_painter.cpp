@@ -76,7 +76,7 @@ std::optional<std::pair<Vector3, Vector2>> Stance(const Projector& project,
 
 void DrawShadow(Painter& painter, const Projector& project, const WorldScene::Figure& figure) {
     if (auto stance = Stance(project, figure))
-        painter.FillCircle(Flat(stance->first), stance->second.magnitude() * 0.22f, kShadow);
+        painter.FillDisc(Flat(stance->first), stance->second.magnitude() * 0.22f, kShadow);
 }
 
 // The figure without its shadow, which lies on the ground under every figure.
@@ -225,8 +225,7 @@ void DrawWorld(Painter& painter, const Camera& camera, const WorldScene& scene) 
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-    // The shadows first, in one translucent batch: each one between two figures would be a batch of its
-    // own, and the software renderer pays for every batch.
+    // The shadows first, under every figure, each one a blit of the disc picture.
     for (const Item& item : items)
         if (item.kind == 0) DrawShadow(painter, project, scene.figures[item.index]);
     for (const Item& item : items) {
