@@ -21,6 +21,7 @@
 #include "meta/heroes/register_meta_heroes_types.h"
 #include "meta/hud/register_meta_hud_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
+#include "publisher/ads/register_ads_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
 #include "shell/clock/cloud_time_manager.h"
 #include "shell/clock/game_time_controller.h"
@@ -54,6 +55,7 @@ void RegisterAllTypes() {
     RegisterMetaCollectionTypes();
     RegisterMetaHeroesTypes();
     RegisterMetaHudTypes();
+    RegisterPublisherAdsTypes();
 }
 
 void BootFramework() {

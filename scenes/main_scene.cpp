@@ -49,6 +49,7 @@
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_ads.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_charges.h"
@@ -277,6 +278,7 @@ void BuildMain() {
     BuildMainHud(screens, battlefield);
     BuildHeroBox(screens);
     BuildRewardWindows(screens, content->audio);
+    BuildAds(screens);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);
