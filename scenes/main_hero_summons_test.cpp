@@ -31,25 +31,6 @@ std::vector<Character*> UnitsOf(const std::string& type, const CharactersGroup* 
     return found;
 }
 
-void Press(const char* page, const char* name) {
-    if (CurrentPage() != page) return;
-    engine::Button* button = PageButton(page, name);
-    if (button && button->gameObject().activeInHierarchy()) button->Click();
-}
-
-bool StartBattle(MainGame& game) {
-    for (int frame = 0; frame < 60 * 30; ++frame) {
-        WarManager* war = WarManager::Instance();
-        if (war && war->IsWarRunning()) return true;
-        if (frame % 15 == 0) {
-            Press("HomePage", MainScreens::kPlayButton);
-            Press("BattleSettingsPage", MainScreens::kFightButton);
-        }
-        game.Step();
-    }
-    return false;
-}
-
 // The player's found Necromancer, cast by auto-cast in a campaign battle, raises two skeletons of the
 // player's side beside the rally flag; the skeleton type is no card of the army registry.
 TEST(MainHeroSummonsTest, AFoundNecromancerRaisesSkeletonsAtThePlayersFlagInABattle) {
@@ -65,7 +46,7 @@ TEST(MainHeroSummonsTest, AFoundNecromancerRaisesSkeletonsAtThePlayersFlagInABat
     auto* flag = team->GetAbility<FlagAbility>();
     ASSERT_NE(flag, nullptr);
 
-    ASSERT_TRUE(StartBattle(game));
+    ASSERT_TRUE(StartCampaignWar(game));
     WarManager* war = WarManager::Instance();
     team->GetAbility<AutoAbility>()->button->Click();
     ASSERT_TRUE(team->GetAbility<AutoAbility>()->IsAutoUse());
