@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,9 +71,16 @@ class FakeSource : public ArmySetupSource {
     std::vector<std::string> calls;
 };
 
-// Records the ad requests: "ShowFullReward ''", "TryShowInterstitial AfterButtle".
+// Records the ad requests: "ShowFullReward ''", "TryShowInterstitial AfterButtle",
+// "ShowPlacedReward softad ''"; the last placed reward waits in `pendingReward` for the test to pay.
 class RecordingAds : public IAdsFacade {
   public:
+    void ShowPlacedReward(std::string_view placement, std::string_view position,
+                          std::function<void()> reward) override {
+        calls.push_back("ShowPlacedReward " + std::string(placement) + " '" + std::string(position) + "'");
+        pendingReward = std::move(reward);
+    }
+    std::function<void()> pendingReward;
     void ShowFullReward(std::string_view position) override {
         calls.push_back("ShowFullReward '" + std::string(position) + "'");
     }

@@ -7,12 +7,14 @@
 
 namespace Tovarin {
 
-// The battlefield's two ad requests: the full-screen video goes to the SDK bridge, the interstitial to
-// the game's ad facade (whose report starts the ad spacing again).
+// The meta-game's ad requests: the full-screen video goes to the SDK bridge, the interstitial to the
+// game's ad facade (whose report starts the ad spacing again), a placed rewarded video to both.
 class AdsFacade final : public engine::Behaviour, public IAdsFacade {
   public:
     void ShowFullReward(std::string_view position) override;
     void TryShowInterstitial(std::string_view placement) override;
+    void ShowPlacedReward(std::string_view placement, std::string_view position,
+                          std::function<void()> reward) override;
 };
 
 }  // namespace Tovarin
