@@ -26,7 +26,8 @@ class AdPlaceholderSwitch final : public engine::Behaviour {
         engine::GameObject* shown = placeholder.get();
         if (!shown) return;
         // The proxy may be replaced (or removed) while the game runs: asked every frame.
-        auto sdk = std::dynamic_pointer_cast<engine::android::StandInSdk>(engine::android::JavaProxy::Current());
+        auto sdk =
+            std::dynamic_pointer_cast<engine::android::StandInSdk>(engine::android::JavaProxy::Current());
         const bool playing = sdk && sdk->playing();
         if (shown->activeSelf() != playing) shown->SetActive(playing);
     }
@@ -51,7 +52,8 @@ engine::GameObject* BuildAdPlaceholder() {
     engine::Text* label = MakeText("Label", root, "Ad");
     label->alignment = engine::TextAnchor::MiddleCenter;
     Stretch(label->gameObject());
-    engine::GameObject::Create("AdPlaceholderSwitch")->AddComponent<AdPlaceholderSwitch>()->placeholder = root;
+    engine::GameObject::Create("AdPlaceholderSwitch")->AddComponent<AdPlaceholderSwitch>()->placeholder =
+        root;
     return root;
 }
 

@@ -30,7 +30,8 @@ TEST(MainAdPlaceholder, ItCoversThePagesWhileTheStandInPlaysTheShortageVideo) {
         float shownSeconds;
         int paid;
     } cases[] = {
-        {{StandInSdk::AnswerKind::Reward, StandInSdk::kAnswerDelay}, StandInSdk::kAnswerDelay,
+        {{StandInSdk::AnswerKind::Reward, StandInSdk::kAnswerDelay},
+         StandInSdk::kAnswerDelay,
          NotEnoughtCurrencyWindow::kSoftReward},
         {{StandInSdk::AnswerKind::Never}, StandInSdk::kAnswerDelay, 0},
         {{StandInSdk::AnswerKind::Fail, 1.0f}, 1.0f, 0},

@@ -29,7 +29,8 @@ class ShortageScrollTest : public ::testing::Test {
         auto* view = engine::RectTransform::Ensure(*engine::GameObject::Create("View", canvas));
         view->set_sizeDelta({200, 200});
         scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-        auto* content = engine::RectTransform::Ensure(*engine::GameObject::Create("Content", &view->gameObject()));
+        auto* content =
+            engine::RectTransform::Ensure(*engine::GameObject::Create("Content", &view->gameObject()));
         content->set_anchorMin({0, 1});
         content->set_anchorMax({1, 1});
         content->set_pivot({0.5f, 1});
@@ -43,7 +44,8 @@ class ShortageScrollTest : public ::testing::Test {
         tile->set_sizeDelta({100, 100});
         tile->set_anchoredPosition({0, -300});
         image = tile->gameObject().AddComponent<engine::Image>();
-        window = engine::GameObject::Create("NotEnoughtCurrencyWindow")->AddComponent<NotEnoughtCurrencyWindow>();
+        window =
+            engine::GameObject::Create("NotEnoughtCurrencyWindow")->AddComponent<NotEnoughtCurrencyWindow>();
         window->scrollView = scroll;
         player.Step(kDt);
         bar->set_value(1);
