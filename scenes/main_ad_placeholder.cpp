@@ -6,6 +6,7 @@
 #include "engine/android/stand_in_sdk.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -46,6 +47,8 @@ engine::GameObject* BuildAdPlaceholder() {
     engine::GameObject* root = engine::GameObject::Create(kAdPlaceholderName);
     root->SetActive(false);
     root->AddComponent<engine::Canvas>()->set_sortingOrder(kAdPlaceholderSortingOrder);
+    // A video covers the game: taps land on it, not on the pages below.
+    root->AddComponent<engine::GraphicRaycaster>();
     engine::GameObject* backdrop = UiObject("Backdrop", root);
     Stretch(*backdrop);
     backdrop->AddComponent<engine::Image>()->set_color(engine::Color(0, 0, 0, 0.85f));

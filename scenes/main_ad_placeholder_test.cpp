@@ -11,7 +11,10 @@
 #include "engine/ui/canvas.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/not_enought_currency_window.h"
+#include "scenes/main_pointer.h"
+#include "scenes/main_publisher.h"
 #include "scenes/testing/main_game.h"
+#include "shell/ui/ui_panel.h"
 
 namespace Tovarin::Scenes {
 namespace {
@@ -73,10 +76,48 @@ TEST(MainAdPlaceholder, ItCoversThePagesWhileTheStandInPlaysTheShortageVideo) {
     }
 }
 
+bool ShortageShown() {
+    NotEnoughtCurrencyWindow* window = NotEnoughtCurrencyWindow::Instance();
+    return window && window->panel && window->panel->gameObject().activeInHierarchy();
+}
+
+void TapClose(MainGame& game) {
+    engine::Button* close = NotEnoughtCurrencyWindow::Instance()->closeButton.get();
+    PointerGesture tap =
+        PointerGesture::Tap(ScreenPointOf(*close->gameObject().GetComponent<engine::RectTransform>()));
+    while (tap.Feed()) game.Step();
+}
+
+// While the video plays the pages take no taps: the popup's close button below the placeholder does
+// nothing until the video is over.
+TEST(MainAdPlaceholder, ItCatchesTheTapsMeantForThePagesBelow) {
+    MainGame game;
+    auto sdk = std::dynamic_pointer_cast<StandInSdk>(engine::android::JavaProxy::Current());
+    ASSERT_NE(sdk, nullptr);
+    OpenSetupPage(game);
+    NotEnoughtCurrencyWindow* window = NotEnoughtCurrencyWindow::Instance();
+    window->Open(CurrencyType::Soft, 100, false);
+    game.Step(2);
+    TapClose(game);
+    ASSERT_FALSE(ShortageShown()) << "the close button does not take taps";
+    window->Open(CurrencyType::Soft, 100, false);
+    game.Step(2);
+    sdk->Script({StandInSdk::AnswerKind::Never});
+    window->buyButton->Click();
+    game.Step();
+    ASSERT_TRUE(PlaceholderShown());
+    TapClose(game);
+    EXPECT_TRUE(ShortageShown());
+    game.Step(static_cast<int>(StandInSdk::kAnswerDelay / MainGame::kFrame));
+    ASSERT_FALSE(PlaceholderShown());
+    TapClose(game);
+    EXPECT_FALSE(ShortageShown());
+}
+
 // Without an SDK the request shows the no-ad toast, and no placeholder.
 TEST(MainAdPlaceholder, WithoutTheStandInNothingIsShown) {
     MainGame game(false);
-    game.settings.SetString("PublisherSdk", "none");
+    game.settings.SetString(kPublisherSdkSetting, "none");
     game.Start();
     OpenSetupPage(game);
     NotEnoughtCurrencyWindow* window = NotEnoughtCurrencyWindow::Instance();
