@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_videos.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,6 +91,8 @@ class Autoplay::Session {
         }
         // One finger: nothing else is touched until its gesture is over.
         if (touching) return CheckPageCap(page, now);
+        if (videos.Busy([&](engine::Button& button) { return Tap(button, now); }))
+            return CheckPageCap(page, now);
 
         if (page == "HomePage") {
             if (resultSeen) FinishBattle();
@@ -150,6 +153,7 @@ class Autoplay::Session {
         if (BagAbility* wallet = Wallet())
             out << "; wallet " << wallet->SoftCoin.Value() << " coins, " << wallet->HardCoin.Value()
                 << " gems";
+        out << "; rewarded videos watched: " << videos.watched();
         if (int failed = FailedSaveCount()) out << "; saves failed: " << failed;
         out << std::endl;
         // What is on disk, not what the game holds: a document whose save failed says so, and one that is
@@ -229,10 +233,14 @@ class Autoplay::Session {
     // Taps the button where it shows on the screen; false when it is not there to tap (or too soon).
     bool Press(UIStateController& screens, const std::string& page, const char* name, double now,
                std::function<void()> done = nullptr) {
-        if (now - lastPress < kPressInterval) return false;
         engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
         if (!button || !button->gameObject().activeInHierarchy()) return false;
-        auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+        return Tap(*button, now, std::move(done));
+    }
+
+    bool Tap(engine::Button& button, double now, std::function<void()> done = nullptr) {
+        if (now - lastPress < kPressInterval) return false;
+        auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
         if (!rect) return false;
         lastPress = now;
         Touch(Scenes::PointerGesture::Tap(Scenes::ScreenPointOf(*rect)), std::move(done));
@@ -265,6 +273,15 @@ class Autoplay::Session {
                 });
                 return false;
             }
+            // Short of coins: the shortage popup offers them for a video.
+            if (cards->boughtCardCount < static_cast<int>(cards->cardPrices.size()) &&
+                Press(screens, page, Scenes::MainScreens::kBuyCardButton, now))
+                return false;
+        }
+        // A video paid for the coins: the card is tried again.
+        if (videos.TakePaid()) {
+            cardTried = false;
+            return false;
         }
         return !StartMerge();
     }
@@ -427,6 +444,7 @@ class Autoplay::Session {
     }
 
     Autoplay& owner;
+    AutoplayVideos videos;
     WarManager* subscribed = nullptr;
     std::vector<engine::Connection> connections;
     std::string lastPage;

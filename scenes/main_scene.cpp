@@ -49,6 +49,7 @@
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_ad_placeholder.h"
 #include "scenes/main_ads.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
@@ -279,6 +280,7 @@ void BuildMain() {
     BuildHeroBox(screens);
     BuildRewardWindows(screens, content->audio);
     BuildAds(screens);
+    BuildAdPlaceholder();
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);
