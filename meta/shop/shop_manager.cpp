@@ -1,0 +1,3 @@
+#include "meta/shop/shop_manager.h"
+
+namespace Tovarin {}  // namespace Tovarin
