@@ -52,8 +52,8 @@ ShopProduct Cards(ShopProduct::Type type, int rare, int maxRare, int count = 1) 
     return product;
 }
 
-BundleInfoPtr Bundle(const std::string& name, CurrencyType currency, float price, std::vector<ShopProduct> products,
-                     int maxBuyCount = 0) {
+BundleInfoPtr Bundle(const std::string& name, CurrencyType currency, float price,
+                     std::vector<ShopProduct> products, int maxBuyCount = 0) {
     auto bundle = std::make_shared<BundleInfo>();
     bundle->name = name;
     bundle->currency = currency;
@@ -81,8 +81,8 @@ struct ShopWorld : ShopTypes, CardsWorld {
         shop->adsFacade = ads;
         shop->notEnoughtCurrency = shortage;
         shop->adsRewardBundle =
-            Bundle("VideoCoins", CurrencyType::AdsReward, 1, {Coins(ShopProduct::Type::SoftCoin, 300),
-                                                              Coins(ShopProduct::Type::HardCoin, 9)});
+            Bundle("VideoCoins", CurrencyType::AdsReward, 1,
+                   {Coins(ShopProduct::Type::SoftCoin, 300), Coins(ShopProduct::Type::HardCoin, 9)});
         object->SetActive(true);
         game.Step();
     }
@@ -100,11 +100,11 @@ TEST(ShopManagerTest, CoinAndGemBundlesChargeTheTruncatedPriceOrAskForTheShortag
         const char* name;
         CurrencyType currency;
         float price;
-        int soft, hard;                   // wallet before
-        int softAfter, hardAfter;         // wallet after
-        int doubleAfter;                  // double-coin charges after
-        int counter;                      // purchase counter after
-        int shortage;                     // missing amount asked for, -1 when not opened
+        int soft, hard;            // wallet before
+        int softAfter, hardAfter;  // wallet after
+        int doubleAfter;           // double-coin charges after
+        int counter;               // purchase counter after
+        int shortage;              // missing amount asked for, -1 when not opened
     };
     const std::vector<ShopProduct> products = {Coins(ShopProduct::Type::SoftCoin, 500),
                                                Coins(ShopProduct::Type::DoubleBuff, 3)};
@@ -144,7 +144,8 @@ TEST(ShopManagerTest, CoinAndGemBundlesChargeTheTruncatedPriceOrAskForTheShortag
 TEST(ShopManagerTest, CardProductsGrantThroughTheCardManagerAndAnEmptyRangeChargesNothing) {
     ShopWorld world;
     world.bag->SoftCoin.SetValue(1000);
-    BundleInfoPtr troops = Bundle("Troops", CurrencyType::Soft, 400, {Cards(ShopProduct::Type::TroopCard, 0, 3, 2)});
+    BundleInfoPtr troops =
+        Bundle("Troops", CurrencyType::Soft, 400, {Cards(ShopProduct::Type::TroopCard, 0, 3, 2)});
     world.shop->BuyProduct(troops);
     EXPECT_EQ(world.bag->SoftCoin.Value(), 600);
     EXPECT_EQ(world.Count(*troops), 1);
@@ -153,7 +154,8 @@ TEST(ShopManagerTest, CardProductsGrantThroughTheCardManagerAndAnEmptyRangeCharg
     EXPECT_EQ(world.continueButton->openPanelName, ShopManager::kShopPage);
 
     // The fixture's troop types are all of rarity 0.
-    BundleInfoPtr rare = Bundle("Rare", CurrencyType::Soft, 400, {Cards(ShopProduct::Type::TroopCard, 3, 3, 1)});
+    BundleInfoPtr rare =
+        Bundle("Rare", CurrencyType::Soft, 400, {Cards(ShopProduct::Type::TroopCard, 3, 3, 1)});
     world.shop->BuyProduct(rare);
     EXPECT_EQ(world.bag->SoftCoin.Value(), 600);
     EXPECT_EQ(world.Count(*rare), 0);
@@ -164,7 +166,8 @@ TEST(ShopManagerTest, CardProductsGrantThroughTheCardManagerAndAnEmptyRangeCharg
 // bundle and counts that one.
 TEST(ShopManagerTest, AWatchedVideoGrantsTheFirstProductOfTheAdRewardBundle) {
     ShopWorld world;
-    BundleInfoPtr pressed = Bundle("OtherVideo", CurrencyType::AdsReward, 1, {Coins(ShopProduct::Type::HardCoin, 50)});
+    BundleInfoPtr pressed =
+        Bundle("OtherVideo", CurrencyType::AdsReward, 1, {Coins(ShopProduct::Type::HardCoin, 50)});
     int onBuy = 0;
     world.shop->adsRewardBundle->onBuy.Add([&onBuy] { ++onBuy; });
     world.shop->BuyProduct(pressed);
@@ -208,13 +211,18 @@ TEST(ShopManagerTest, TheBuyLimitHoldsBeforeChargingAndWhenTheVideoPays) {
 // The hero-card bundles whose range holds the hero's rarity, coins first.
 TEST(ShopManagerTest, FindNearestProductKeepsHeroRangesHoldingTheRarityInCurrencyOrder) {
     ShopWorld world;
-    BundleInfoPtr hardExact = Bundle("HardExact", CurrencyType::Hard, 50, {Cards(ShopProduct::Type::HeroCard, 2, 2)});
+    BundleInfoPtr hardExact =
+        Bundle("HardExact", CurrencyType::Hard, 50, {Cards(ShopProduct::Type::HeroCard, 2, 2)});
     BundleInfoPtr low = Bundle("Low", CurrencyType::Soft, 50, {Cards(ShopProduct::Type::HeroCard, 0, 1)});
-    BundleInfoPtr troops = Bundle("Troops", CurrencyType::Soft, 50, {Cards(ShopProduct::Type::TroopCard, 0, 3)});
-    BundleInfoPtr video = Bundle("Video", CurrencyType::AdsReward, 1, {Cards(ShopProduct::Type::HeroCard, 2, 3)});
-    BundleInfoPtr softWide = Bundle("SoftWide", CurrencyType::Soft, 50,
-                                    {Coins(ShopProduct::Type::SoftCoin, 5), Cards(ShopProduct::Type::HeroCard, 1, 3)});
-    BundleInfoPtr hardLater = Bundle("HardLater", CurrencyType::Hard, 50, {Cards(ShopProduct::Type::HeroCard, 0, 3)});
+    BundleInfoPtr troops =
+        Bundle("Troops", CurrencyType::Soft, 50, {Cards(ShopProduct::Type::TroopCard, 0, 3)});
+    BundleInfoPtr video =
+        Bundle("Video", CurrencyType::AdsReward, 1, {Cards(ShopProduct::Type::HeroCard, 2, 3)});
+    BundleInfoPtr softWide =
+        Bundle("SoftWide", CurrencyType::Soft, 50,
+               {Coins(ShopProduct::Type::SoftCoin, 5), Cards(ShopProduct::Type::HeroCard, 1, 3)});
+    BundleInfoPtr hardLater =
+        Bundle("HardLater", CurrencyType::Hard, 50, {Cards(ShopProduct::Type::HeroCard, 0, 3)});
     world.bundles->bundles = {hardExact, low, troops, video, softWide, hardLater};
     SquadInfoPtr hero = world.game.wizard;
     world.game.wizard->rare = 2;
