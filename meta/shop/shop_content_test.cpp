@@ -55,10 +55,14 @@ TEST(ShopContent, BrokenCopiesFailNamingTheField) {
          "bundles.json: bundles[0].currency: only the ad reward bundle \"Free\" is priced AdsReward"},
         {"\"adsRewardBundle\": \"Video\"", "\"adsRewardBundle\": \"Nothing\"",
          "bundles.json: adsRewardBundle: no bundle \"Nothing\""},
-        {"\"levels\": [0, 1]", "\"levels\": [0]", "bundles.json: bundles[2].products[0].levels: must have one level per card (2)"},
-        {"\"maxRare\": 3", "\"maxRare\": 0", "bundles.json: bundles[2].products[0].maxRare: must not be below rare"},
-        {"\"maxBuyCount\": 2", "\"maxBuyCount\": 0", "bundles.json: bundles[2].maxBuyCount: must be from 1 to 1000000000"},
-        {"\"name\": \"Free\"", "\"name\": \"Video\"", "bundles.json: bundles[1].name: is used twice: \"Video\""},
+        {"\"levels\": [0, 1]", "\"levels\": [0]",
+         "bundles.json: bundles[2].products[0].levels: must have one level per card (2)"},
+        {"\"maxRare\": 3", "\"maxRare\": 0",
+         "bundles.json: bundles[2].products[0].maxRare: must not be below rare"},
+        {"\"maxBuyCount\": 2", "\"maxBuyCount\": 0",
+         "bundles.json: bundles[2].maxBuyCount: must be from 1 to 1000000000"},
+        {"\"name\": \"Free\"", "\"name\": \"Video\"",
+         "bundles.json: bundles[1].name: is used twice: \"Video\""},
         {"{\"count\": 5, \"icon\": \"B\"}", "{\"count\": 0, \"icon\": \"B\"}",
          "bundles.json: products[0].icons[1].count: must be above the count before it"},
         {"{\"type\": \"Hard\", \"icon\": \"G\"}", "{\"type\": \"Real\", \"icon\": \"G\"}",
@@ -93,8 +97,8 @@ TEST(ShopContent, AFixedCardTypeIsLookedUpAndAWrongKindIsNamed) {
     auto wizard = std::make_shared<SquadInfo>("Wizard");
     auto archer = std::make_shared<SquadInfo>("Archer");
     wizard->spells.emplace_back();
-    std::vector<BundleInfoPtr> bundles =
-        content.MakeBundles([&](std::string_view name) -> SquadInfoPtr { return name == "Wizard" ? wizard : nullptr; });
+    std::vector<BundleInfoPtr> bundles = content.MakeBundles(
+        [&](std::string_view name) -> SquadInfoPtr { return name == "Wizard" ? wizard : nullptr; });
     ASSERT_EQ(bundles.size(), 2u);
     EXPECT_EQ(bundles[1]->products[0].squadInfo, wizard);
     EXPECT_EQ(bundles[1]->products[0].productCount, 1);
@@ -102,13 +106,15 @@ TEST(ShopContent, AFixedCardTypeIsLookedUpAndAWrongKindIsNamed) {
         content.MakeBundles([&](std::string_view) -> SquadInfoPtr { return archer; });
         ADD_FAILURE() << "no error";
     } catch (const engine::ContentError& e) {
-        EXPECT_STREQ(e.what(), "bundles.json: bundles[1].products[0].squad: \"Wizard\" is a troop, not a hero");
+        EXPECT_STREQ(e.what(),
+                     "bundles.json: bundles[1].products[0].squad: \"Wizard\" is a troop, not a hero");
     }
     try {
         content.MakeBundles([](std::string_view) -> SquadInfoPtr { return nullptr; });
         ADD_FAILURE() << "no error";
     } catch (const engine::ContentError& e) {
-        EXPECT_STREQ(e.what(), "bundles.json: bundles[1].products[0].squad: no troop or hero type \"Wizard\"");
+        EXPECT_STREQ(e.what(),
+                     "bundles.json: bundles[1].products[0].squad: no troop or hero type \"Wizard\"");
     }
 }
 
