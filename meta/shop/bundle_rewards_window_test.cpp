@@ -53,7 +53,9 @@ struct BundleWindow : ShopTypes {
     std::string TileText(size_t i) const {
         return window->rewardObjects[i]->GetComponentInChildren<engine::Text>(true)->text();
     }
-    std::string TileIcon(size_t i) const { return window->rewardObjects[i]->GetComponent<engine::Image>()->sprite; }
+    std::string TileIcon(size_t i) const {
+        return window->rewardObjects[i]->GetComponent<engine::Image>()->sprite;
+    }
 
     cards_test::CardsWorld world;
     engine::GameObject* page = nullptr;
