@@ -18,7 +18,8 @@ namespace Tovarin::Scenes {
 namespace {
 
 // Past the stand-in SDK's answer to a rewarded video.
-constexpr int kVideoFrames = static_cast<int>(engine::android::StandInSdk::kAnswerDelay / MainGame::kFrame) + 10;
+constexpr int kVideoFrames =
+    static_cast<int>(engine::android::StandInSdk::kAnswerDelay / MainGame::kFrame) + 10;
 
 // From the home page to the shop; a gem bundle and a video bundle are bought, each shown in the card
 // window whose continue button returns to the shop.
@@ -58,7 +59,8 @@ TEST(MainShopTest, BundlesBoughtFromTheShopPageShowInTheCardWindowAndLeadBack) {
     const int softAfterCoins = wallet->SoftCoin.Value();
     shop->BuyProduct(shop->adsRewardBundle);
     game.Step(kVideoFrames);
-    EXPECT_EQ(wallet->SoftCoin.Value(), softAfterCoins + shop->adsRewardBundle->products.front().productCount);
+    EXPECT_EQ(wallet->SoftCoin.Value(),
+              softAfterCoins + shop->adsRewardBundle->products.front().productCount);
     EXPECT_EQ(game.settings.GetInt(shop->adsRewardBundle->BoughtCountKey()), 1);
     WaitFor(game, kNewCardsPage);
 }
@@ -70,7 +72,8 @@ TEST(MainShopTest, TheResultPagesTripleRewardPaysTwiceTheCoinsAfterTheVideo) {
     ASSERT_TRUE(StartCampaignWar(game));
     auto* result = engine::FindObjectOfType<ResultPage>(true);
     ASSERT_NE(result, nullptr);
-    for (int frame = 0; frame < 30 * 600 && !(CurrentPage() == "ResultPage" && result->isAllreadyShown); ++frame)
+    for (int frame = 0; frame < 30 * 600 && !(CurrentPage() == "ResultPage" && result->isAllreadyShown);
+         ++frame)
         game.Step();
     ASSERT_EQ(CurrentPage(), "ResultPage") << "the battle did not end";
     ASSERT_TRUE(result->victory) << "the first campaign battle was lost";
