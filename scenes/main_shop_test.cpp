@@ -66,7 +66,7 @@ TEST(MainShopTest, BundlesBoughtFromTheShopPageShowInTheCardWindowAndLeadBack) {
 }
 
 // After a campaign win the result page's x3 asks for the video and, when it pays, adds twice the
-// battle's coins and continues.
+// battle's coins once and continues.
 TEST(MainShopTest, TheResultPagesTripleRewardPaysTwiceTheCoinsAfterTheVideo) {
     MainGame game;
     ASSERT_TRUE(StartCampaignWar(game));
@@ -85,6 +85,8 @@ TEST(MainShopTest, TheResultPagesTripleRewardPaysTwiceTheCoinsAfterTheVideo) {
     ASSERT_NE(wallet, nullptr);
     const int before = wallet->SoftCoin.Value();
     ASSERT_GT(result->coinsReward, 0);
+    // A double tap asks for two videos; only one pays.
+    triple->Click();
     triple->Click();
     EXPECT_EQ(wallet->SoftCoin.Value(), before) << "nothing before the video pays";
     game.Step(kVideoFrames);
