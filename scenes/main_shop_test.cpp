@@ -55,6 +55,20 @@ TEST(MainShopTest, BundlesBoughtFromTheShopPageShowInTheCardWindowAndLeadBack) {
     claim->Click();
     WaitFor(game, kShopPage);
 
+    // A card bundle: the drawn card and the window share one visit, and the shop stays once back.
+    BundleInfoPtr troops = bundles->Find("TroopCards");
+    ASSERT_NE(troops, nullptr);
+    wallet->SoftCoin.SetValue(troops->ChargedPrice());
+    shop->BuyProduct(troops);
+    EXPECT_EQ(wallet->SoftCoin.Value(), 0);
+    WaitFor(game, kNewCardsPage);
+    EXPECT_EQ(window->squadCardUIInfos.size(), 2u);
+    EXPECT_TRUE(window->rewardObjects.empty());
+    claim->Click();
+    WaitFor(game, kShopPage);
+    game.Step(30);
+    EXPECT_EQ(CurrentPage(), kShopPage);
+
     // The video pays the ad reward bundle once.
     const int softAfterCoins = wallet->SoftCoin.Value();
     shop->BuyProduct(shop->adsRewardBundle);
