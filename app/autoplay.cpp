@@ -120,7 +120,8 @@ class Autoplay::Session {
         } else if (page == Scenes::kLuckyTimePage) {
             // The free pick, then on without paying gems.
             if (!Press(*screens, page, Scenes::kLuckyContinueButton, now))
-                Press(*screens, page, Scenes::kLuckyCardButton, now);
+                Press(*screens, page, Scenes::kLuckyCardButton, now,
+                      [this] { owner.out << "Lucky time: took the free card" << std::endl; });
         } else if (page == "PausePage") {
             Press(*screens, page, Scenes::MainScreens::kResumeButton, now);
         } else if (page == "ResultPage") {
