@@ -103,6 +103,20 @@ TEST(MainCardShop, TheLadderOffersOnlyTheFirstKindAtTheLadderPriceAndAfterItEver
     shop->cardsUIInfos[1]->gameObject().GetComponent<engine::Button>()->Click();
     EXPECT_EQ(shop->previousCard, 1);
     EXPECT_EQ(shop->price->text(), std::to_string(cards->cards[1].price));
+    game.Step(15);
+    EXPECT_FLOAT_EQ(shop->cardsUIInfos[0]->transform().localScale().x, CardsWindow::kIdleScale);
+    EXPECT_FLOAT_EQ(shop->cardsUIInfos[1]->transform().localScale().x, CardsWindow::kSelectedScale);
+
+    // Shown again, the selected card keeps its size; past the ladder the claim returns to the strip.
+    MainGame::Wallet()->SoftCoin + cards->cards[1].price;
+    PageButton("BattleSettingsPage", MainScreens::kBuyCardButton)->Click();
+    EXPECT_EQ(cards->boughtCardCount, CardsManager::kLadderLength + 1);
+    WaitFor(game, kNewCardsPage);
+    PageButton(kNewCardsPage, kNewCardsClaimButton)->Click();
+    WaitFor(game, "BattleSettingsPage");
+    game.Step(15);
+    EXPECT_EQ(shop->previousCard, 1);
+    EXPECT_FLOAT_EQ(shop->cardsUIInfos[1]->transform().localScale().x, CardsWindow::kSelectedScale);
 }
 
 TEST(MainCardShop, TheSelectedKindShowsItsChancesAndPriceColour) {
