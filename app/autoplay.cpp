@@ -30,6 +30,7 @@
 #include "meta/editor/army_edit_model.h"
 #include "meta/heroes/heroes_manager.h"
 #include "meta/wallet/bag_ability.h"
+#include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_pointer.h"
@@ -119,6 +120,11 @@ class Autoplay::Session {
             return true;
         } else if (page == Scenes::kNewCardsPage) {
             Press(*screens, page, Scenes::kNewCardsClaimButton, now);
+        } else if (page == Scenes::kLuckyTimePage) {
+            // The free pick, then on without paying gems.
+            if (!Press(*screens, page, Scenes::kLuckyContinueButton, now))
+                Press(*screens, page, Scenes::kLuckyCardButton, now,
+                      [this] { owner.out << "Lucky time: took the free card" << std::endl; });
         } else if (page == "PausePage") {
             Press(*screens, page, Scenes::MainScreens::kResumeButton, now);
         } else if (page == "ResultPage") {
@@ -262,8 +268,11 @@ class Autoplay::Session {
         CardsManager* cards = CardsManager::Instance();
         if (!cardTried && cards) {
             cardTried = true;
-            if (cards->CanBuy(0)) {
-                int price = cards->GetPrice(0);
+            // The card-shop window buys the kind it has selected.
+            const ICardsWindow* shop = cards->cardsWindow.get();
+            const int card = shop ? shop->PreviousCard() : 0;
+            if (cards->CanBuy(card)) {
+                int price = cards->GetPrice(card);
                 int coins = Wallet() ? Wallet()->SoftCoin.Value() : 0;
                 granted.reset();
                 Press(screens, page, Scenes::MainScreens::kBuyCardButton, now, [this, price, coins] {

@@ -54,6 +54,7 @@
 #include "scenes/main_ads.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
+#include "scenes/main_card_shop.h"
 #include "scenes/main_charges.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
@@ -281,6 +282,7 @@ void BuildMain() {
     BuildCollectionScreens(screens, content->styles);
     BuildMainHud(screens, battlefield);
     BuildHeroBox(screens);
+    BuildCardShop(screens);
     BuildRewardWindows(screens, content->audio);
     BuildAds(screens);
     BuildShop(screens, content->shop, army);
