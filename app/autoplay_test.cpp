@@ -117,23 +117,24 @@ TEST(AutoplayVideos, TheShortagePopupsVideoIsWatchedAndCounted) {
         else
             EXPECT_FALSE(engine::android::Toast::Shown().empty()) << "the request was not made";
     }
-    // A purchase that fills the lucky meter opens lucky time; the autoplay takes the free card and goes on.
-    TEST(AutoplayCards, ACardBoughtThroughTheShopWindowOpensLuckyTimeAndTheFreeCardIsTaken) {
-        Scenes::MainGame game(false);
-        engine::SettingsStore::Current().SetInt(CardsManager::kLuckyTimePercentKey,
-                                                CardsManager::kLuckyFull - 1);
-        game.Start();
-        std::ostringstream out;
-        Autoplay::Options options;
-        options.battles = 1;
-        options.frameTime = Scenes::MainGame::kFrame;
-        ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
-        const std::string text = out.str();
-        const size_t bought = text.find("Bought a card for 300 coins: ");
-        ASSERT_NE(bought, std::string::npos) << text;
-        EXPECT_NE(text.find("Lucky time: took the free card", bought), std::string::npos) << text;
-        EXPECT_EQ(CardsManager::Instance()->luckyTimeFills, 1);
-    }
+}
+
+// A purchase that fills the lucky meter opens lucky time; the autoplay takes the free card and goes on.
+TEST(AutoplayCards, ACardBoughtThroughTheShopWindowOpensLuckyTimeAndTheFreeCardIsTaken) {
+    Scenes::MainGame game(false);
+    engine::SettingsStore::Current().SetInt(CardsManager::kLuckyTimePercentKey, CardsManager::kLuckyFull - 1);
+    game.Start();
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
+    const std::string text = out.str();
+    const size_t bought = text.find("Bought a card for 300 coins: ");
+    ASSERT_NE(bought, std::string::npos) << text;
+    EXPECT_NE(text.find("Lucky time: took the free card", bought), std::string::npos) << text;
+    EXPECT_EQ(CardsManager::Instance()->luckyTimeFills, 1);
+}
 
 }  // namespace
 }  // namespace Tovarin
