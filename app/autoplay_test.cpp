@@ -51,10 +51,12 @@ TEST(AutoplaySummary, AnArmyWhoseSaveFailedIsNotClaimedAsSaved) {
     EXPECT_TRUE(warned);
 }
 
-// On a new game the autoplay opens the free hero box, and in the battle its hero casts by the hero button
-// (auto-cast stays off) and the flag is placed by a tap on the field; the battle line says so.
+// On a new game the autoplay opens the hero box the game starts with, and in the battle its hero casts by the
+// hero button (auto-cast stays off) and the flag is placed by a tap on the field; the battle line says so.
 TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
     Scenes::MainGame game;
+    // The box timer runs on the clock's time, which the test gives instead of the time service.
+    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
     std::ostringstream out;
     Autoplay::Options options;
     options.battles = 1;

@@ -14,8 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/editor/inventory_panel.h"
 #include "scenes/collection_screens.h"
-#include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
+#include "scenes/main_loot_boxes.h"
 #include "scenes/main_screens.h"
 
 namespace Tovarin::Scenes {
@@ -33,10 +33,11 @@ struct Placement {
 constexpr float kSquare = 120.0f;
 constexpr Placement kPlacements[] = {
     {"HomePage", MainScreens::kSettingsButton, 0.12f},
+    {"HomePage", kTroopBoxButton, 0.31f},
     {"HomePage", MainScreens::kPlayButton, 0.5f},
+    {"HomePage", kHeroBoxButton, 0.69f},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
     {"BattleSettingsPage", MainScreens::kBackButton, 0.12f},
-    {"BattleSettingsPage", kHeroBoxButton, 0.31f},
     {"BattleSettingsPage", MainScreens::kBuyCardButton, 0.5f},
     {"BattleSettingsPage", MainScreens::kFightButton, 0.88f},
     {"FightPage", "AutoCastButton", 0.12f, kSquare},
@@ -53,6 +54,9 @@ constexpr Placement kPlacements[] = {
     {MainScreens::kSettingsPage, MainScreens::kSFXButton, 0.68f},
     {CollectionScreens::kPage, MainScreens::kBackButton, 0.12f},
     {CollectionScreens::kTroopsView, MainScreens::kBackButton, 0.12f},
+    {kLootBoxPanelPage, MainScreens::kBackButton, 0.12f},
+    {kLootBoxPanelPage, kLootBoxVideoButton, 0.4f},
+    {kLootBoxPanelPage, kLootBoxGemsButton, 0.68f},
 };
 constexpr float kBarHeight = 120.0f;
 constexpr float kInventoryHeight = 200.0f;
