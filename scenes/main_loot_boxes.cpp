@@ -66,7 +66,8 @@ LootBoxPanel* MakePanel(MainScreens& screens) {
 
 }  // namespace
 
-MainLootBoxes BuildLootBoxes(MainScreens& screens, const LootBoxesContent& content, const AudioContent& audio) {
+MainLootBoxes BuildLootBoxes(MainScreens& screens, const LootBoxesContent& content,
+                             const AudioContent& audio) {
     MainLootBoxes boxes;
     if (!screens.root || !screens.controller || !screens.homePage) return boxes;
     boxes.panel = MakePanel(screens);

@@ -27,7 +27,8 @@ struct MainLootBoxes {
 
 // Builds the buttons and the panel; call once the screens stand and before the wallet is constructed, which
 // takes the two buttons as its box seams.
-MainLootBoxes BuildLootBoxes(MainScreens& screens, const LootBoxesContent& content, const AudioContent& audio);
+MainLootBoxes BuildLootBoxes(MainScreens& screens, const LootBoxesContent& content,
+                             const AudioContent& audio);
 
 // The panel's video goes through the game's ad facade; call once it is built.
 void ConnectLootBoxAds(const MainLootBoxes& boxes);

@@ -39,7 +39,8 @@ void SetText(const engine::Ref<engine::Text>& target, std::string text) {
 DateTime Shifted(DateTime time, TimeSpan span) {
     const std::int64_t ticks = time.Ticks();
     std::int64_t moved = 0;
-    if (__builtin_add_overflow(ticks, span.Ticks(), &moved)) moved = span.Ticks() < 0 ? 0 : DateTime::MaxTicks;
+    if (__builtin_add_overflow(ticks, span.Ticks(), &moved))
+        moved = span.Ticks() < 0 ? 0 : DateTime::MaxTicks;
     moved = std::clamp<std::int64_t>(moved, 0, DateTime::MaxTicks);
     return DateTime(moved, time.Kind());
 }
@@ -123,7 +124,8 @@ DateTime LootBox::Now() const {
 }
 
 TimeSpan LootBox::PlainDelay() const {
-    return TimeSpan(static_cast<int>(openDelay[0]), static_cast<int>(openDelay[1]), static_cast<int>(openDelay[2]));
+    return TimeSpan(static_cast<int>(openDelay[0]), static_cast<int>(openDelay[1]),
+                    static_cast<int>(openDelay[2]));
 }
 
 bool LootBox::IsSubscribed() const {
@@ -168,8 +170,8 @@ void LootBox::UpdateTick() {
 
     const TimeSpan delay = GetAdTime();
     const float delayMinutes = static_cast<float>(delay.TotalMinutes());
-    const float price = delayMinutes > 0 ? static_cast<float>(remaining.TotalMinutes()) * 100.0f / delayMinutes *
-                                               static_cast<float>(delay.Hours())
+    const float price = delayMinutes > 0 ? static_cast<float>(remaining.TotalMinutes()) * 100.0f /
+                                               delayMinutes * static_cast<float>(delay.Hours())
                                          : 0.0f;
     openPrice = TruncatedPrice(price);
 
@@ -275,7 +277,8 @@ void LootBox::BuySkip() {
     }
     if (UIStateController* screens = UIStateController::Instance()) screens->SetTrigger(kBackTrigger);
     StartNextWait();
-    if (AudioManager* audio = AudioManager::Instance(); audio && buySkipClip) audio->PlaySFX(buySkipClip, 0.0f);
+    if (AudioManager* audio = AudioManager::Instance(); audio && buySkipClip)
+        audio->PlaySFX(buySkipClip, 0.0f);
     // A tap before the next tick must see the new wait's price, not the one just paid.
     CheckBox();
     UpdateTick();
@@ -284,7 +287,8 @@ void LootBox::BuySkip() {
 void LootBox::OnSubscribed() {
     DateTime stored;
     if (!TryReadStoredTime(stored) || stored.Year() <= 2000) return;
-    const TimeSpan saved = TimeSpan::FromMilliseconds(PlainDelay().TotalMilliseconds() * (1.0 - vipOpenDelayModifier));
+    const TimeSpan saved =
+        TimeSpan::FromMilliseconds(PlainDelay().TotalMilliseconds() * (1.0 - vipOpenDelayModifier));
     StoreTime(Shifted(stored, TimeSpan(-saved.Ticks())));
 }
 

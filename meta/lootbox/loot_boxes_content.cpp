@@ -21,10 +21,12 @@ bool DelayFits(engine::TimeSpan delay) {
 LootBoxesContent::Box ReadBox(const Reader& r, const Json& root, const char* key, CardType cardType) {
     const std::string field = key;
     const Json& value = r.Object(r.Member(root, field, key), field);
-    r.OnlyKeys(value, field, {"boxName", "openDelay", "vipOpenDelayModifier", "icon", "available", "waiting"});
+    r.OnlyKeys(value, field,
+               {"boxName", "openDelay", "vipOpenDelayModifier", "icon", "available", "waiting"});
     LootBoxesContent::Box box;
     box.cardType = cardType;
-    box.boxName = r.Name(r.Member(value, Reader::Join(field, "boxName"), "boxName"), Reader::Join(field, "boxName"));
+    box.boxName =
+        r.Name(r.Member(value, Reader::Join(field, "boxName"), "boxName"), Reader::Join(field, "boxName"));
 
     const std::string delayField = Reader::Join(field, "openDelay");
     const Json& delay = r.Array(r.Member(value, delayField, "openDelay"), delayField);
@@ -35,7 +37,8 @@ LootBoxesContent::Box ReadBox(const Reader& r, const Json& root, const char* key
     if (!DelayFits(box.Delay())) r.Fail(delayField, "must be at least 1 hour and under 24 hours");
 
     const std::string modifierField = Reader::Join(field, "vipOpenDelayModifier");
-    box.vipOpenDelayModifier = r.Number(r.Member(value, modifierField, "vipOpenDelayModifier"), modifierField);
+    box.vipOpenDelayModifier =
+        r.Number(r.Member(value, modifierField, "vipOpenDelayModifier"), modifierField);
     if (!(box.vipOpenDelayModifier > 0 && box.vipOpenDelayModifier <= 1))
         r.Fail(modifierField, "must be above 0 and at most 1");
     // The same product the box uses while VIP is on.
@@ -46,9 +49,10 @@ LootBoxesContent::Box ReadBox(const Reader& r, const Json& root, const char* key
                                   ", which must be at least 1 hour and under 24 hours");
 
     box.icon = r.Name(r.Member(value, Reader::Join(field, "icon"), "icon"), Reader::Join(field, "icon"));
-    box.available =
-        r.Name(r.Member(value, Reader::Join(field, "available"), "available"), Reader::Join(field, "available"));
-    box.waiting = r.Name(r.Member(value, Reader::Join(field, "waiting"), "waiting"), Reader::Join(field, "waiting"));
+    box.available = r.Name(r.Member(value, Reader::Join(field, "available"), "available"),
+                           Reader::Join(field, "available"));
+    box.waiting =
+        r.Name(r.Member(value, Reader::Join(field, "waiting"), "waiting"), Reader::Join(field, "waiting"));
     return box;
 }
 
