@@ -231,6 +231,8 @@ void LootBox::OpenBox() {
         engine::Log::Warning("LootBox " + boxName + ": no box left to open");
         return;
     }
+    // The button says "open" from the tick on; the last check may be older (it runs at each time fetch).
+    CheckBox();
     if (boxAvailable) {
         if (!CanUseBox("open")) return;
         StartNextWait();

@@ -77,7 +77,8 @@ class LootBoxTest : public ::testing::Test {
     void Store(DateTime time) { settings.SetString(Key(), time.ToString("O")); }
     DateTime Stored() const {
         DateTime time;
-        EXPECT_TRUE(DateTime::TryParseRoundTrip(settings.GetString(Key()), time)) << settings.GetString(Key());
+        EXPECT_TRUE(DateTime::TryParseRoundTrip(settings.GetString(Key()), time))
+            << settings.GetString(Key());
         return time;
     }
 

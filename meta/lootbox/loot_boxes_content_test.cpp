@@ -9,10 +9,12 @@
 namespace Tovarin {
 namespace {
 
-std::string Document(const std::string& delay, const std::string& modifier, const std::string& heroName = "HeroBox") {
+std::string Document(const std::string& delay, const std::string& modifier,
+                     const std::string& heroName = "HeroBox") {
     return R"({"troopBox": {"boxName": "TroopBox", "openDelay": )" + delay + R"(, "vipOpenDelayModifier": )" +
            modifier + R"(, "icon": "I", "available": "A", "waiting": "W"},
- "heroBox": {"boxName": ")" + heroName +
+ "heroBox": {"boxName": ")" +
+           heroName +
            R"(", "openDelay": [4, 0, 0], "vipOpenDelayModifier": 0.7, "icon": "I", "available": "A", "waiting": "W"}})";
 }
 
