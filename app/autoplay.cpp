@@ -1,9 +1,11 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "battle/army/army_cell.h"
@@ -48,8 +50,8 @@ constexpr double kPressInterval = 0.3;
 // How long the result page is looked at before continuing, and the setup page before editing.
 constexpr double kResultReadSeconds = 0.5;
 constexpr double kSetupLookSeconds = 0.5;
-// Game seconds the home page waits for the clock's first time before it plays without the boxes.
-constexpr double kClockWaitSeconds = 20;
+// Game seconds the home page looks at its box buttons before it plays.
+constexpr double kBoxLookSeconds = 1.0;
 // Game seconds into a war before the rally flag is placed: the armies have met by then.
 constexpr double kFlagPlaceSeconds = 2.0;
 // The player's front row, middle cell: the flag goes just ahead of the player's lines.
@@ -243,22 +245,17 @@ class Autoplay::Session {
         return true;
     }
 
-    // On the home page: taps a box button whose box is due; waits while a shown box's clock is still
-    // fetching the time (a short while at most). True while it is busy with the boxes.
+    // On the home page: looks at the shown box buttons for a moment of game time (the clock's first time
+    // comes in meanwhile; the real wait for it costs no frames, so a seed plays the same), then taps one
+    // whose box is due. True while it is busy with the boxes.
     bool OpenDueBox(UIStateController& screens, const std::string& page, double now) {
-        const char* names[] = {Scenes::kTroopBoxButton, Scenes::kHeroBoxButton};
-        for (const char* name : names) {
+        bool shown = false;
+        for (const char* name : {Scenes::kTroopBoxButton, Scenes::kHeroBoxButton}) {
             engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
             LootBox* box = button ? button->gameObject().GetComponent<LootBox>() : nullptr;
             if (!box || !button->gameObject().activeInHierarchy()) continue;
-            CloudTimeManager* clock = box->cloudTime.get();
-            if (!clock || !clock->IsLoaded) {
-                const auto state = CloudTimeManager::currentState();
-                const bool fetching = state == CloudTimeManager::State::NotInitialized ||
-                                      state == CloudTimeManager::State::Initializing;
-                if (fetching && now - pageSince < kClockWaitSeconds) return true;
-                continue;
-            }
+            shown = true;
+            if (now - pageSince < kBoxLookSeconds) continue;
             if (!box->isAvailable || !button->interactable()) continue;
             const std::string kind = box->cardType == CardType::Hero ? "hero" : "troop";
             foundHero.clear();
@@ -271,7 +268,12 @@ class Autoplay::Session {
                               << granted->second + 1 << std::endl;
             });
         }
-        return false;
+        if (!shown || now - pageSince >= kBoxLookSeconds) return false;
+        const CloudTimeManager::State clock = CloudTimeManager::currentState();
+        if (clock == CloudTimeManager::State::NotInitialized ||
+            clock == CloudTimeManager::State::Initializing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return true;
     }
 
     // Before a battle: buy one card when the coins cover it, then merge equal squads on the field by

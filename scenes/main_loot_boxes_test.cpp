@@ -41,7 +41,8 @@ void TapAt(MainGame& game, const char* page, const char* name) {
     engine::Button* button = PageButton(page, name);
     ASSERT_NE(button, nullptr) << name;
     ASSERT_TRUE(button->gameObject().activeInHierarchy()) << name;
-    PointerGesture tap = PointerGesture::Tap(ScreenPointOf(*engine::RectTransform::Ensure(button->gameObject())));
+    PointerGesture tap =
+        PointerGesture::Tap(ScreenPointOf(*engine::RectTransform::Ensure(button->gameObject())));
     while (tap.Feed()) game.Step();
     game.Step();
 }

@@ -31,11 +31,13 @@ struct Placement {
     float width = 260.0f;
 };
 constexpr float kSquare = 120.0f;
+constexpr float kBoxButtonWidth = 140.0f;
 constexpr Placement kPlacements[] = {
     {"HomePage", MainScreens::kSettingsButton, 0.12f},
-    {"HomePage", kTroopBoxButton, 0.31f},
+    // Narrow, so they fit between the wide buttons.
+    {"HomePage", kTroopBoxButton, 0.31f, kBoxButtonWidth},
     {"HomePage", MainScreens::kPlayButton, 0.5f},
-    {"HomePage", kHeroBoxButton, 0.69f},
+    {"HomePage", kHeroBoxButton, 0.69f, kBoxButtonWidth},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
     {"BattleSettingsPage", MainScreens::kBackButton, 0.12f},
     {"BattleSettingsPage", MainScreens::kBuyCardButton, 0.5f},

@@ -82,6 +82,13 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"BattleSettingsPage", "BattleSettingsPage"},
         {"GameTroopsNewCard", "NewCardsPage"},
         {"HomePage", "HomePage"},
+        {"LootBoxPanel", "LootBoxPanel"},
+        {"Back", "HomePage"},
+        {"GameTroopsNewCard", "NewCardsPage"},
+        {"HomePage", "HomePage"},
+        {"LootBoxPanel", "LootBoxPanel"},
+        {"GameTroopsNewCard", "NewCardsPage"},
+        {"HomePage", "HomePage"},
     };
     for (const Step& step : road) {
         PassLock();
