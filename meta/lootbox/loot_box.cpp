@@ -60,7 +60,11 @@ void LootBox::Construct() {
     cloudTime = CloudTimeManager::Instance();
     SetText(timeLeftText, "");
     SetText(boxNameText, Translate("Loading_Title_Name"));
-    if (engine::Button* button = boxButton.get()) button->onClick.Add<&LootBox::OpenBox>(this);
+    if (engine::Button* button = boxButton.get()) {
+        button->onClick.Add<&LootBox::OpenBox>(this);
+        // Until the clock has a time, "now" means nothing to a timer.
+        button->set_interactable(HasTime());
+    }
     onOpen.Add<&LootBox::GrantCard>(this);
 
     const DateTime now = Now();
@@ -176,10 +180,7 @@ void LootBox::UpdateTick() {
     openPrice = TruncatedPrice(price);
 
     if (engine::Image* picture = buttonImage.get()) picture->sprite = isAvailable ? avalible : notAalible;
-    if (engine::Button* button = boxButton.get()) {
-        CloudTimeManager* clock = cloudTime.get();
-        button->set_interactable(clock && clock->IsLoaded);
-    }
+    if (engine::Button* button = boxButton.get()) button->set_interactable(HasTime());
     if (engine::GameObject* badge = vipBadge.get()) badge->SetActive(IsSubscribed());
 }
 
@@ -198,7 +199,16 @@ void LootBox::UpdateBoxStates() {
     CheckBox();
 }
 
+bool LootBox::HasTime() const {
+    const CloudTimeManager* clock = cloudTime.get();
+    return clock && clock->IsLoaded;
+}
+
 bool LootBox::CanUseBox(const char* action) const {
+    if (!HasTime()) {
+        engine::Log::Warning("LootBox " + boxName + ": no cloud time yet, nothing to " + action);
+        return false;
+    }
     if (boxCount < 1) {
         engine::Log::Warning("LootBox " + boxName + ": no box left to " + action);
         return false;
@@ -229,6 +239,10 @@ void LootBox::OpenBox() {
     // The button may still be tapped while the wallet hides it (the last box's closing frame).
     if (boxCount < 1) {
         engine::Log::Warning("LootBox " + boxName + ": no box left to open");
+        return;
+    }
+    if (!HasTime()) {
+        engine::Log::Warning("LootBox " + boxName + ": no cloud time yet, the box stays closed");
         return;
     }
     // The button says "open" from the tick on; the last check may be older (it runs at each time fetch).

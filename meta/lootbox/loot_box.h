@@ -110,6 +110,8 @@ class LootBox : public LifetimeManagement::LifetimeBehaviour,
 
   private:
     engine::DateTime Now() const;
+    // The cloud clock has fetched a time.
+    bool HasTime() const;
     void StoreTime(engine::DateTime time);
     // The next time from now, stored, and the box used up.
     void StartNextWait();

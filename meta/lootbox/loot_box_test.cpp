@@ -246,6 +246,22 @@ TEST_F(LootBoxTest, AnEmptyStockOpensNothing) {
     EXPECT_EQ(Stored(), kNow - TimeSpan(1, 0, 0));
 }
 
+// Before the clock has a time the button is off and a press neither opens a box nor the panel.
+TEST_F(LootBoxTest, WithoutACloudTimeNothingOpens) {
+    clock->IsLoaded = false;
+    MakeBox(3, 0);
+    EXPECT_FALSE(box->boxButton->interactable());
+    MakePanel();
+    panel->targetBox.reset();
+    box->OpenBox();
+    box->BuySkip();
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(settings.HasKey(Key()));
+    EXPECT_EQ(panel->targetBox.get(), nullptr);
+    Tick(kNow);
+    EXPECT_FALSE(box->boxButton->interactable());
+}
+
 // Turning VIP on moves the stored time earlier by 30 percent of the delay; the shown countdown keeps the
 // old time until the box is next set up.
 TEST_F(LootBoxTest, VipMovesTheStoredTimeEarlier) {
