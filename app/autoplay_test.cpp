@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/settings_store.h"
+#include "meta/wallet/bag_ability.h"
 #include "scenes/testing/main_game.h"
 #include "shell/save/save_manager.h"
 
@@ -82,6 +83,25 @@ TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
         << text;
     EXPECT_NE(text.find("; flag placed, "), std::string::npos) << text;
     EXPECT_EQ(engine::SettingsStore::Current().GetInt("AutoUseAbility", 0), 0) << "auto-cast was not used";
+}
+
+// A due troop box on the home page is opened before the battle, and the run says what it gave.
+TEST(AutoplayBoxes, ADueTroopBoxIsOpenedOnTheHomePage) {
+    Scenes::MainGame game;
+    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    BagAbility* wallet = Scenes::MainGame::Wallet();
+    ASSERT_NE(wallet, nullptr);
+    wallet->SetSimpleBoxCount(1);
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    Autoplay autoplay(*game.player, options, out);
+    ASSERT_EQ(autoplay.Run(), 0) << out.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Opened the troop box: "), std::string::npos) << text;
+    EXPECT_LT(text.find("Opened the troop box: "), text.find("Battle 1: ")) << text;
+    EXPECT_EQ(wallet->SimpleBoxCount(), 0);
 }
 
 }  // namespace
