@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_mine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +94,8 @@ class Autoplay::Session {
 
         if (page == "HomePage") {
             if (resultSeen) FinishBattle();
+            auto press = [&](const char* name) { return Press(*screens, page, name, now); };
+            if (mine.Step(now, press, owner.out)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
         } else if (page == "BattleSettingsPage") {
@@ -449,6 +452,7 @@ class Autoplay::Session {
     int mergeLevel = 0;
     int played = 0;
     int won = 0;
+    AutoplayMine mine;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

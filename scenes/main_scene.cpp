@@ -57,6 +57,7 @@
 #include "scenes/main_hud.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_looks.h"
+#include "scenes/main_mine.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_reward_windows.h"
@@ -279,6 +280,7 @@ void BuildMain() {
     BuildHeroBox(screens);
     BuildRewardWindows(screens, content->audio);
     BuildAds(screens);
+    BuildMine(screens, content->animations);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

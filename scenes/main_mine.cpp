@@ -1,0 +1,125 @@
+#include "scenes/main_mine.h"
+
+#include <memory>
+#include <string>
+
+#include "battle/animation/animation_content.h"
+#include "battle/army/unit_blueprint.h"
+#include "battle/camera/passive_reward_camera.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/state_graph.h"
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "frameworks/lifetime/lifetime_pool.h"
+#include "meta/campaign/levels_manager.h"
+#include "meta/mine/miner_ability.h"
+#include "meta/mine/passive_reward.h"
+#include "meta/wallet/receive_coins_view.h"
+#include "scenes/main_screens.h"
+#include "shell/ui/ui_panel.h"
+
+namespace Tovarin::Scenes {
+
+namespace {
+
+// The miners' world lies in a corner of the walkable plane, well away from both armies' fields.
+const engine::Vector3 kMinePoint(80, 0, 80);
+const engine::Vector3 kWaypoints[] = {{84, 0, 80}, {88, 0, 84}, {88, 0, 88}, {80, 0, 86}};
+constexpr int kPooledMiners = 8;
+
+engine::Template MinerTemplate(const AnimationContent& animations) {
+    UnitBlueprint miner;
+    miner.name = "Miner";
+    miner.agent = UnitBlueprint::Agent{};
+    const std::shared_ptr<const CharacterAnimationType> run = animations.FindType("Run");
+    if (const AnimationContent::Model* model = animations.FindModel("Swordsman"))
+        miner.model = UnitBlueprint::Model{model->animatorType, model->animations, animations.AtlasMaterial()};
+    miner.children.push_back({"Miner", [run](engine::GameObject& object) {
+                                  auto* gold = engine::GameObject::Create("GoldEffect", &object)
+                                                   ->AddComponent<engine::ParticleSystem>();
+                                  gold->main().playOnAwake = false;
+                                  auto* ability = object.AddComponent<MinerAbility>();
+                                  ability->goldEffect = gold;
+                                  ability->walkAnimation = run;
+                                  ability->runAnimation = run;
+                              }});
+    return MakeUnitTemplate(std::move(miner));
+}
+
+engine::Transform* Point(const std::string& name, engine::Vector3 position, engine::GameObject* parent) {
+    engine::GameObject* point = engine::GameObject::Create(name, parent);
+    point->transform().set_position(position);
+    return &point->transform();
+}
+
+}  // namespace
+
+void BuildMine(MainScreens& screens, const AnimationContent& animations) {
+    engine::GameObject* world = engine::GameObject::Create("MineWorld");
+    engine::GameObject* mineObject = engine::GameObject::Create("PassiveReward");
+    mineObject->SetActive(false);
+    auto* mine = mineObject->AddComponent<PassiveReward>();
+    mine->mine = Point("Mine", kMinePoint, world);
+    for (int i = 0; i < static_cast<int>(std::size(kWaypoints)); ++i)
+        mine->targets.emplace_back(Point("Waypoint" + std::to_string(i), kWaypoints[i], world));
+    mine->mineContainer = &engine::GameObject::Create("Miners", world)->transform();
+    mine->minerTemplate = MinerTemplate(animations);
+    LifetimeManagement::LifetimePool::AddPool(mine->minerTemplate, kPooledMiners);
+
+    engine::GameObject* chest = engine::GameObject::Create("Chest", world);
+    chest->transform().set_position(kWaypoints[3]);
+    // The chest bounces on every delivery.
+    auto chestGraph = std::make_shared<engine::StateGraph>("Chest");
+    chestGraph->AddState("Idle").AddState("Add").AddTrigger("Add").SetDefaultState("Idle");
+    chestGraph->AddAnyStateTransition("Add", "Add", true);
+    auto* chestAnimator = chest->AddComponent<engine::Animator>();
+    chestAnimator->SetGraph(chestGraph);
+    mine->chestAnimator = chestAnimator;
+    mine->min = Point("CoinsMin", kWaypoints[3], chest);
+    mine->max = Point("CoinsMax", kWaypoints[3] + engine::Vector3(0, 1, 0), chest);
+    mine->coins = Point("Coins", kWaypoints[3], chest);
+
+    // The menu's view of the mine, looking down on it from the side of the chest.
+    engine::GameObject* cameraObject = engine::GameObject::Create("PassiveRewardCamera", world);
+    cameraObject->SetActive(false);
+    cameraObject->transform().set_position(kMinePoint + engine::Vector3(4, 12, -8));
+    cameraObject->transform().set_localRotation(engine::Quaternion::Euler(50, 0, 0));
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* fitter = cameraObject->AddComponent<PassiveRewardCamera>();
+    fitter->rewardCamera = camera;
+    fitter->tabletFov = 50.0f;
+    fitter->fovToggleValue = 1.5f;
+    cameraObject->SetActive(true);
+    mine->renderCamera = camera;
+    mine->enableStates = {"HomePage"};
+
+    // The home page's mine button and its panel.
+    engine::GameObject* home = &screens.homePage->gameObject();
+    engine::Button* open = MakeButton(kMineButton, home, "Mine");
+    engine::GameObject* panel = UiObject("MinePanel", home);
+    panel->SetActive(false);
+    mine->softRewardInHourText = MakeText("SoftInHour", panel);
+    mine->hardRewardInHourText = MakeText("HardInHour", panel);
+    mine->softRewardText = MakeText("SoftReward", panel);
+    mine->hardRewardText = MakeText("HardReward", panel);
+    engine::Button* claim = MakeButton(kClaimMineButton, panel, "Claim");
+    engine::Button* close = MakeButton(kCloseMineButton, panel, "Close");
+    MakePanelButton(*open, "", [panel] { panel->SetActive(true); });
+    MakePanelButton(*claim, "");
+    MakePanelButton(*close, "", [panel] { panel->SetActive(false); });
+    mine->openPassiveRewardButton = open;
+    mine->rewardButton = claim;
+    mine->closePassiveRewardButton = close;
+    mine->receiveCoinsView = ReceiveCoinsView::Instance();
+
+    if (LevelsManager* campaign = LevelsManager::Instance())
+        campaign->updateMiners = [] {
+            if (PassiveReward* current = PassiveReward::Instance()) current->UpdateMiners();
+        };
+    mineObject->SetActive(true);
+}
+
+}  // namespace Tovarin::Scenes
