@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/animation/animation_content.h"
 #include "battle/army/unit_blueprint.h"
@@ -10,8 +11,11 @@
 #include "engine/anim/state_graph.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/input/screen.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/campaign/levels_manager.h"
@@ -36,18 +40,74 @@ engine::Template MinerTemplate(const AnimationContent& animations) {
     miner.agent = UnitBlueprint::Agent{};
     const std::shared_ptr<const CharacterAnimationType> run = animations.FindType("Run");
     if (const AnimationContent::Model* model = animations.FindModel("Swordsman"))
-        miner.model = UnitBlueprint::Model{model->animatorType, model->animations, animations.AtlasMaterial()};
-    miner.children.push_back({"Miner", [run](engine::GameObject& object) {
-                                  auto* gold = engine::GameObject::Create("GoldEffect", &object)
-                                                   ->AddComponent<engine::ParticleSystem>();
-                                  gold->main().playOnAwake = false;
-                                  auto* ability = object.AddComponent<MinerAbility>();
-                                  ability->goldEffect = gold;
-                                  ability->walkAnimation = run;
-                                  ability->runAnimation = run;
-                              }});
+        miner.model =
+            UnitBlueprint::Model{model->animatorType, model->animations, animations.AtlasMaterial()};
+    miner.children.push_back(
+        {"Miner", [run](engine::GameObject& object) {
+             auto* gold =
+                 engine::GameObject::Create("GoldEffect", &object)->AddComponent<engine::ParticleSystem>();
+             gold->main().playOnAwake = false;
+             auto* ability = object.AddComponent<MinerAbility>();
+             ability->goldEffect = gold;
+             ability->walkAnimation = run;
+             ability->runAnimation = run;
+         }});
     return MakeUnitTemplate(std::move(miner));
 }
+
+// The mine button sits over the settings button, a row above the home page's bottom bar; the panel's
+// amounts and buttons in rows over the middle of the screen.
+constexpr float kBarHeight = 120.0f;
+constexpr float kButtonWidth = 260.0f;
+constexpr float kBarSlot = 0.12f;
+constexpr float kPanelRow = 0.4f;
+constexpr float kAmountsRow = 0.52f;
+constexpr float kRatesRow = 0.6f;
+
+class MineControlsPlacer final : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Button> open;
+    engine::Ref<engine::Button> claim;
+    engine::Ref<engine::Button> close;
+    // Soft then hard, amounts then rates.
+    std::vector<engine::Ref<engine::Text>> texts;
+    engine::Ref<engine::Canvas> canvas;
+
+  protected:
+    void LateUpdate() override {
+        const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+        if (engine::Screen::width() == width_ && engine::Screen::height() == height_ && scale == scale_)
+            return;
+        width_ = engine::Screen::width();
+        height_ = engine::Screen::height();
+        scale_ = scale;
+        const float width = static_cast<float>(width_);
+        const float row = static_cast<float>(height_) * kPanelRow;
+        Place(open.get(), width * kBarSlot, kBarHeight * scale * 1.75f);
+        Place(claim.get(), width * 0.35f, row);
+        Place(close.get(), width * 0.65f, row);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            engine::Text* text = texts[i].get();
+            if (!text) continue;
+            engine::RectTransform::Ensure(text->gameObject())
+                ->set_sizeDelta(engine::Vector2(kButtonWidth, 50));
+            const float y = static_cast<float>(height_) * (i < 2 ? kAmountsRow : kRatesRow);
+            text->transform().set_position(engine::Vector3(width * (i % 2 == 0 ? 0.35f : 0.65f), y, 0));
+        }
+    }
+
+  private:
+    static void Place(engine::Button* button, float x, float y) {
+        if (!button) return;
+        engine::RectTransform::Ensure(button->gameObject())
+            ->set_sizeDelta(engine::Vector2(kButtonWidth, kBarHeight));
+        button->transform().set_position(engine::Vector3(x, y, 0));
+    }
+
+    int width_ = 0;
+    int height_ = 0;
+    float scale_ = 0;
+};
 
 engine::Transform* Point(const std::string& name, engine::Vector3 position, engine::GameObject* parent) {
     engine::GameObject* point = engine::GameObject::Create(name, parent);
@@ -114,6 +174,13 @@ void BuildMine(MainScreens& screens, const AnimationContent& animations) {
     mine->rewardButton = claim;
     mine->closePassiveRewardButton = close;
     mine->receiveCoinsView = ReceiveCoinsView::Instance();
+    auto* placer = mineObject->AddComponent<MineControlsPlacer>();
+    placer->open = open;
+    placer->claim = claim;
+    placer->close = close;
+    placer->texts = {mine->softRewardText, mine->hardRewardText, mine->softRewardInHourText,
+                     mine->hardRewardInHourText};
+    placer->canvas = screens.canvas;
 
     if (LevelsManager* campaign = LevelsManager::Instance())
         campaign->updateMiners = [] {

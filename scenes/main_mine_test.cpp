@@ -29,7 +29,9 @@ namespace {
 // A fixed instant of the cloud clock, so the tests choose how long ago the last claim was.
 const engine::DateTime kNow = engine::DateTime(2026, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
 
-int FramesFor(float seconds) { return static_cast<int>(seconds / MainGame::kFrame); }
+int FramesFor(float seconds) {
+    return static_cast<int>(seconds / MainGame::kFrame);
+}
 
 class MainMineTest : public ::testing::Test {
   protected:
@@ -51,7 +53,9 @@ class MainMineTest : public ::testing::Test {
                                                    (kNow - ago).ToString(PassiveReward::FMT));
     }
 
-    std::string Stored() const { return engine::SettingsStore::Current().GetString(PassiveReward::PASSIVE_REWARD); }
+    std::string Stored() const {
+        return engine::SettingsStore::Current().GetString(PassiveReward::PASSIVE_REWARD);
+    }
 
     // What a player does: the home page's mine button, then the panel's claim button.
     void ClaimFromHomePage() {
@@ -168,7 +172,8 @@ TEST_F(MainMineTest, TheChestFillsWithTheAccrual) {
 TEST_F(MainMineTest, MinersComeOutOneByOneAndAWinRestartsThem) {
     Mine().UpdateMiners();
     // Checked halfway between two arrivals: 0.5, 1.75 and 3 s.
-    const std::vector<std::pair<float, size_t>> checks = {{0.4f, 0}, {1.1f, 1}, {2.4f, 2}, {3.6f, 3}, {6.0f, 3}};
+    const std::vector<std::pair<float, size_t>> checks = {
+        {0.4f, 0}, {1.1f, 1}, {2.4f, 2}, {3.6f, 3}, {6.0f, 3}};
     float elapsed = 0;
     for (const auto& [at, count] : checks) {
         game.Step(FramesFor(at - elapsed));

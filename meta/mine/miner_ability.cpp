@@ -77,7 +77,8 @@ void MinerAbility::SetState(MinerState state) {
             break;
     }
     if (unit)
-        if (auto* agent = unit->gameObject().GetComponent<engine::NavMeshAgent>()) agent->set_speed(currentSpeed);
+        if (auto* agent = unit->gameObject().GetComponent<engine::NavMeshAgent>())
+            agent->set_speed(currentSpeed);
 }
 
 void MinerAbility::PassiveAct() {

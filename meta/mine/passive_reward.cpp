@@ -8,8 +8,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/storage/settings_store.h"
 #include "engine/text/composite_format.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/time/player_registry.h"
+#include "engine/ui/rect_transform.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
@@ -58,7 +58,8 @@ MineAccrual PassiveReward::Accrue(double hours, int softInHour, int hardInHour) 
 void PassiveReward::Initialize() {
     LifetimeBehaviour::Initialize();
     engine::PlayerRegistry<PassiveReward>::Set(this);
-    if (engine::Button* open = openPassiveRewardButton.get()) open->onClick.Add<&PassiveReward::OpenPanel>(this);
+    if (engine::Button* open = openPassiveRewardButton.get())
+        open->onClick.Add<&PassiveReward::OpenPanel>(this);
     if (engine::Button* close = closePassiveRewardButton.get())
         close->onClick.Add<&PassiveReward::ClosePanel>(this);
     if (engine::Button* claim = rewardButton.get()) claim->onClick.Add<&PassiveReward::GetReward>(this);
@@ -89,7 +90,8 @@ void PassiveReward::Dispose() {
     if (UIStateController* screens = engine::FindObjectOfType<UIStateController>(true))
         screens->onChangeState.Remove<&PassiveReward::OnScreenChanged>(this);
     onGetReward.Remove<&PassiveReward::Pay>(this);
-    if (engine::PlayerRegistry<PassiveReward>::Get() == this) engine::PlayerRegistry<PassiveReward>::Set(nullptr);
+    if (engine::PlayerRegistry<PassiveReward>::Get() == this)
+        engine::PlayerRegistry<PassiveReward>::Set(nullptr);
     LifetimeBehaviour::Dispose();
 }
 
@@ -103,7 +105,8 @@ void PassiveReward::UpdateMiners() {
     // In 64 bits and capped: editor coefficients times a late level must not wrap.
     constexpr long long kMax = std::numeric_limits<int>::max();
     softCoinsInHour = static_cast<int>(std::min<long long>(kMax, 1LL * softCoef * level + kBaseSoftInHour));
-    hardCoinsInHour = static_cast<int>(std::min<long long>(kMax, 1LL * hardCoef * levelsMult + kBaseHardInHour));
+    hardCoinsInHour =
+        static_cast<int>(std::min<long long>(kMax, 1LL * hardCoef * levelsMult + kBaseHardInHour));
     if (isActiveAndEnabled()) {
         minersRunning = true;
         minersRoutine = StartRoutine(SpawnMiners(softCoinsInHour / kSoftPerMiner));
@@ -226,7 +229,8 @@ void PassiveReward::OnScreenChanged(UIStateController::State* screen) {
     if (!states || states->currentState != GameState::Menu || !screen) return;
     engine::Camera* view = renderCamera.get();
     if (!view) return;
-    view->set_enabled(std::find(enableStates.begin(), enableStates.end(), screen->name) != enableStates.end());
+    view->set_enabled(std::find(enableStates.begin(), enableStates.end(), screen->name) !=
+                      enableStates.end());
 }
 
 }  // namespace Tovarin

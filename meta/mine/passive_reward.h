@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/game_state.h"
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/core/event.h"
@@ -14,7 +15,6 @@
 #include "engine/text/date_time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "battle/flow/game_state.h"
 #include "frameworks/lifetime/lifetime_behaviour.h"
 #include "frameworks/units/interface_ref.h"
 #include "meta/battlefield/i_receive_coins_view.h"
