@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frameworks/lifetime/lifetime_pool.h"
@@ -63,12 +64,15 @@ constexpr float kBarSlot = 0.12f;
 constexpr float kPanelRow = 0.4f;
 constexpr float kAmountsRow = 0.52f;
 constexpr float kRatesRow = 0.6f;
+constexpr float kViewRow = 0.26f;
+const engine::Vector2 kViewSize(480, 270);
 
 class MineControlsPlacer final : public engine::Behaviour {
   public:
     engine::Ref<engine::Button> open;
     engine::Ref<engine::Button> claim;
     engine::Ref<engine::Button> close;
+    engine::Ref<engine::RawImage> view;
     // Soft then hard, amounts then rates.
     std::vector<engine::Ref<engine::Text>> texts;
     engine::Ref<engine::Canvas> canvas;
@@ -86,6 +90,9 @@ class MineControlsPlacer final : public engine::Behaviour {
         Place(open.get(), width * kBarSlot, kBarHeight * scale * 1.75f);
         Place(claim.get(), width * 0.35f, row);
         Place(close.get(), width * 0.65f, row);
+        if (engine::RawImage* image = view.get())
+            image->transform().set_position(
+                engine::Vector3(width / 2, static_cast<float>(height_) * kViewRow, 0));
         for (size_t i = 0; i < texts.size(); ++i) {
             engine::Text* text = texts[i].get();
             if (!text) continue;
@@ -156,8 +163,14 @@ void BuildMine(MainScreens& screens, const AnimationContent& animations) {
     mine->renderCamera = camera;
     mine->enableStates = {"HomePage"};
 
-    // The home page's mine button and its panel.
+    // The home page's mine button and its panel, and the view of the mine.
     engine::GameObject* home = &screens.homePage->gameObject();
+    engine::GameObject* viewObject = UiObject("MineView", home);
+    engine::RectTransform::Ensure(*viewObject)->set_sizeDelta(kViewSize);
+    auto* view = viewObject->AddComponent<engine::RawImage>();
+    // A picture only: taps go through to whatever is under it.
+    view->raycastTarget = false;
+    mine->renderImage = view;
     engine::Button* open = MakeButton(kMineButton, home, "Mine");
     engine::GameObject* panel = UiObject("MinePanel", home);
     panel->SetActive(false);
@@ -178,6 +191,7 @@ void BuildMine(MainScreens& screens, const AnimationContent& animations) {
     placer->open = open;
     placer->claim = claim;
     placer->close = close;
+    placer->view = view;
     placer->texts = {mine->softRewardText, mine->hardRewardText, mine->softRewardInHourText,
                      mine->hardRewardInHourText};
     placer->canvas = screens.canvas;

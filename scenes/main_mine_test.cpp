@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,16 +11,21 @@
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/settings_store.h"
 #include "engine/text/date_time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/campaign/levels_manager.h"
 #include "meta/mine/miner_ability.h"
 #include "meta/mine/passive_reward.h"
 #include "meta/wallet/bag_ability.h"
+#include "scenes/collection_screens.h"
+#include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
 #include "shell/clock/cloud_time_manager.h"
 
@@ -243,8 +249,43 @@ TEST_F(MainMineTest, TheMineViewIsRenderedOnlyOnTheHomePageInTheMenu) {
     engine::Camera* view = Mine().renderCamera.get();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->enabled());
+    // Another menu page does not show the mine.
+    PageButton("HomePage", CollectionScreens::kCollectionButton)->Click();
+    WaitFor(game, CollectionScreens::kPage);
+    EXPECT_FALSE(view->enabled());
+    PageButton(CollectionScreens::kPage, MainScreens::kBackButton)->Click();
+    WaitFor(game, "HomePage");
+    EXPECT_TRUE(view->enabled());
     ASSERT_TRUE(StartCampaignWar(game));
     EXPECT_FALSE(view->enabled());
+}
+
+// The view's texture takes the image's laid-out size; an image without a size yet gets none until it has
+// one, instead of a texture of no pixels.
+TEST_F(MainMineTest, TheMineViewTextureWaitsForItsImagesSize) {
+    engine::RawImage* image = Mine().renderImage.get();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(Mine().renderTexture, nullptr);
+    EXPECT_EQ(image->texture, PassiveReward::kViewTextureName);
+    auto* rect = image->gameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(Mine().renderTexture->width(), static_cast<int>(std::ceil(rect->rect().width)));
+    EXPECT_EQ(Mine().renderTexture->depth(), PassiveReward::kViewDepthBits);
+
+    const engine::Vector2 laidOut = rect->sizeDelta();
+    rect->set_sizeDelta(engine::Vector2(0, 0));
+    const engine::RenderTexture* before = Mine().renderTexture.get();
+    Mine().set_enabled(false);
+    Mine().set_enabled(true);
+    game.Step(2);
+    EXPECT_EQ(Mine().renderTexture.get(), before) << "no texture is made for an image of no size";
+    rect->set_sizeDelta(engine::Vector2(200.4f, 100));
+    game.Step();
+    ASSERT_NE(Mine().renderTexture, nullptr);
+    EXPECT_EQ(Mine().renderTexture->width(), 201);
+    EXPECT_EQ(Mine().renderTexture->height(), 100);
+    EXPECT_TRUE(Mine().renderTexture->IsCreated());
+    rect->set_sizeDelta(laidOut);
 }
 
 }  // namespace

@@ -90,9 +90,41 @@ void PassiveReward::Dispose() {
     if (UIStateController* screens = engine::FindObjectOfType<UIStateController>(true))
         screens->onChangeState.Remove<&PassiveReward::OnScreenChanged>(this);
     onGetReward.Remove<&PassiveReward::Pay>(this);
+    if (renderTexture) renderTexture->Release();
+    renderTexture.reset();
     if (engine::PlayerRegistry<PassiveReward>::Get() == this)
         engine::PlayerRegistry<PassiveReward>::Set(nullptr);
     LifetimeBehaviour::Dispose();
+}
+
+void PassiveReward::OnEnable() {
+    LifetimeBehaviour::OnEnable();
+    textureWanted = !PrepareRenderTexture();
+}
+
+void PassiveReward::LateUpdate() {
+    // An image not laid out yet has no size, and a texture of no pixels cannot exist: try again later.
+    if (textureWanted) textureWanted = !PrepareRenderTexture();
+}
+
+bool PassiveReward::PrepareRenderTexture() {
+    engine::RawImage* image = renderImage.get();
+    if (!image) return true;
+    auto* rect = image->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return true;
+    const engine::Rect area = rect->rect();
+    const double width = std::ceil(static_cast<double>(area.width));
+    const double height = std::ceil(static_cast<double>(area.height));
+    if (!(width >= 1 && height >= 1 && width <= engine::Texture::kMaxSize &&
+          height <= engine::Texture::kMaxSize))
+        return false;
+    if (renderTexture) renderTexture->Release();
+    renderTexture = std::make_unique<engine::RenderTexture>(static_cast<int>(width), static_cast<int>(height),
+                                                            kViewDepthBits);
+    renderTexture->set_name(kViewTextureName);
+    renderTexture->Create();
+    image->texture = kViewTextureName;
+    return true;
 }
 
 void PassiveReward::UpdateMiners() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
+#include "engine/render/render_texture.h"
 #include "engine/routines/routine.h"
 #include "engine/text/date_time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "frameworks/lifetime/lifetime_behaviour.h"
 #include "frameworks/units/interface_ref.h"
@@ -43,6 +46,8 @@ class PassiveReward : public LifetimeManagement::LifetimeBehaviour {
     static constexpr float kFirstMinerDelay = 0.5f;
     static constexpr float kMinerInterval = 1.25f;
     static constexpr const char* kRateFormat = "{0}/H";
+    static constexpr const char* kViewTextureName = "PassiveRewardView";
+    static constexpr int kViewDepthBits = 16;
 
     // The current game's mine, found by type on first use; null when there is none.
     static PassiveReward* Instance();
@@ -66,6 +71,9 @@ class PassiveReward : public LifetimeManagement::LifetimeBehaviour {
     engine::Ref<engine::Transform> mineContainer;
     engine::Template minerTemplate;
     engine::Ref<engine::Camera> renderCamera;
+    // Where the home page shows the mine; its texture is made to the image's laid-out size.
+    engine::Ref<engine::RawImage> renderImage;
+    std::unique_ptr<engine::RenderTexture> renderTexture;
     // Screens on which the mine view is rendered while in the menu.
     std::vector<std::string> enableStates;
     engine::Ref<engine::Animator> chestAnimator;
@@ -106,6 +114,8 @@ class PassiveReward : public LifetimeManagement::LifetimeBehaviour {
   protected:
     void Initialize() override;
     void Dispose() override;
+    void OnEnable() override;
+    void LateUpdate() override;
 
   private:
     engine::Routine SpawnMiners(int count);
@@ -115,9 +125,12 @@ class PassiveReward : public LifetimeManagement::LifetimeBehaviour {
     void OnGameStateChanged(GameState state);
     void OnScreenChanged(UIStateController::State* screen);
     void StoreNow();
+    // A fresh texture of the image's size for the view; false (nothing made) while the image has no size.
+    bool PrepareRenderTexture();
 
     engine::RoutineHandle minersRoutine;
     bool minersRunning = false;
+    bool textureWanted = false;
 };
 
 }  // namespace Tovarin
