@@ -188,7 +188,11 @@ TEST_F(MainMineTest, MinersComeOutOneByOneAndAWinRestartsThem) {
     }
     const std::vector<engine::GameObject*> first = OutMiners();
     ASSERT_EQ(first.size(), 3u);
-    EXPECT_NE(first[0]->GetComponentInChildren<MinerAbility>(true), nullptr);
+    // The first miner has been walking its waypoints all along.
+    const MinerAbility* walker = first[0]->GetComponentInChildren<MinerAbility>(true);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_GT(engine::Vector3::Distance(first[0]->transform().position(), Mine().mine->position()), 1.0f);
+    EXPECT_GT(walker->moveTarget, 0);
 
     LevelsManager* campaign = LevelsManager::Instance();
     ASSERT_NE(campaign, nullptr);
