@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_mine.h"
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
@@ -103,6 +104,8 @@ class Autoplay::Session {
 
         if (page == "HomePage") {
             if (resultSeen) FinishBattle();
+            auto press = [&](const char* name) { return Press(*screens, page, name, now); };
+            if (mine.Step(now, press, owner.out)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
@@ -503,6 +506,7 @@ class Autoplay::Session {
     int mergeLevel = 0;
     int played = 0;
     int won = 0;
+    AutoplayMine mine;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

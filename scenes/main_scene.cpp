@@ -63,6 +63,7 @@
 #include "scenes/main_levels.h"
 #include "scenes/main_looks.h"
 #include "scenes/main_loot_boxes.h"
+#include "scenes/main_mine.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_reward_windows.h"
@@ -294,6 +295,7 @@ void BuildMain() {
     ConnectLootBoxAds(lootBoxes);
     BuildShop(screens, content->shop, army);
     BuildAdPlaceholder();
+    BuildMine(screens, content->animations);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

@@ -63,6 +63,7 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
     };
     std::vector<engine::InstanceId> firstIds;
     auto firstHookCalled = std::make_shared<bool>(false);
+    auto firstMineHookCalled = std::make_shared<bool>(false);
     engine::InstanceId firstTroopView = 0;
 
     {
@@ -80,7 +81,7 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
         EndBattleButton* button = Game::ContinueButton();
         ASSERT_NE(button, nullptr);
         button->selectPage = [firstHookCalled](int) { *firstHookCalled = true; };
-        LevelsManager::Instance()->updateMiners = [] {};
+        LevelsManager::Instance()->updateMiners = [firstMineHookCalled] { *firstMineHookCalled = true; };
 
         // The first game ends in the middle of a drag, with a troop panel open.
         ArmyCell* cell = ArmyManager::Instance()->playerArmy->armyCells[9].get();
@@ -106,7 +107,10 @@ TEST(MainSceneTest, ASecondGameInTheSameProcessStartsFresh) {
     ASSERT_NE(Game::ContinueButton(), nullptr);
     if (Game::ContinueButton()->selectPage) Game::ContinueButton()->selectPage(EndBattleButton::kLevelsPage);
     EXPECT_FALSE(*firstHookCalled) << "the first game's page selection";
-    EXPECT_FALSE(LevelsManager::Instance()->updateMiners);
+    // The second game's campaign restarts its own mine's miners.
+    ASSERT_TRUE(LevelsManager::Instance()->updateMiners);
+    LevelsManager::Instance()->updateMiners();
+    EXPECT_FALSE(*firstMineHookCalled) << "the first game's mine hook";
     EXPECT_EQ(SquadInfoUI::DragTarget(), nullptr);
     // The second game's troop panel is its own collection screen's.
     ASSERT_NE(TroopViewPanel::Instance(), nullptr);
