@@ -17,6 +17,7 @@
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_shop.h"
 
 namespace Tovarin::Scenes {
 
@@ -33,6 +34,7 @@ struct Placement {
 constexpr float kSquare = 120.0f;
 constexpr Placement kPlacements[] = {
     {"HomePage", MainScreens::kSettingsButton, 0.12f},
+    {"HomePage", kShopButton, 0.3f},
     {"HomePage", MainScreens::kPlayButton, 0.5f},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
     {"BattleSettingsPage", MainScreens::kBackButton, 0.12f},
@@ -52,6 +54,7 @@ constexpr Placement kPlacements[] = {
     {MainScreens::kSettingsPage, MainScreens::kMusicButton, 0.4f},
     {MainScreens::kSettingsPage, MainScreens::kSFXButton, 0.68f},
     {CollectionScreens::kPage, MainScreens::kBackButton, 0.12f},
+    {kShopPage, MainScreens::kBackButton, 0.12f},
     {CollectionScreens::kTroopsView, MainScreens::kBackButton, 0.12f},
 };
 constexpr float kBarHeight = 120.0f;

@@ -46,6 +46,7 @@
 #include "meta/editor/squad_info_ui.h"
 #include "meta/heroes/hero_points_content.h"
 #include "meta/hud/canvas_manager.h"
+#include "meta/shop/shop_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
@@ -62,6 +63,7 @@
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
+#include "scenes/main_shop.h"
 #include "scenes/main_team.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -86,6 +88,7 @@ struct MainContent {
     CardsContent cards = CardsContent::LoadDefault();
     GameStylesContent styles = GameStylesContent::LoadDefault(animations, army);
     HeroPointsContent heroPoints = HeroPointsContent::LoadDefault();
+    ShopContent shop = ShopContent::LoadDefault();
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -279,6 +282,7 @@ void BuildMain() {
     BuildHeroBox(screens);
     BuildRewardWindows(screens, content->audio);
     BuildAds(screens);
+    BuildShop(screens, content->shop, army);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

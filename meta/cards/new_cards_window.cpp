@@ -7,10 +7,13 @@
 #include "engine/core/transform.h"
 #include "engine/localization/localization.h"
 #include "engine/math/color.h"
+#include "engine/storage/settings_store.h"
 #include "meta/cards/cards_manager.h"
 #include "meta/cards/i_cards_window.h"
 #include "meta/cards/rare_info_manager.h"
 #include "meta/editor/squad_card_ui_info.h"
+#include "meta/shop/bundle_info.h"
+#include "meta/shop/products_manager.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "meta/wallet/not_enought_currency_window.h"
@@ -144,6 +147,50 @@ void NewCardsWindow::ShowRewardTiles(bool counterScaleText) {
         }
         rewardObjects.emplace_back(tile);
     }
+}
+
+void NewCardsWindow::SetupRewards(const BundleInfo& bundleInfo, const std::string& nextPage) {
+    SetTargetPage(nextPage);
+    ClearRewardTiles();
+    const int multiplier = engine::SettingsStore::Current().GetInt(bundleInfo.BonusKey(), 0) == 1 ? 2 : 1;
+    ProductsManager* products = ProductsManager::Instance();
+    auto currencyIcon = [products](CurrencyType type) {
+        const CurrencyInfo* info = products ? products->GetCurrencyInfoByType(type) : nullptr;
+        return info ? info->icon : std::string();
+    };
+    auto amount = [multiplier](int count) {
+        return static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(multiplier) * count, -2147483648LL, 2147483647LL));
+    };
+    for (const ShopProduct& product : bundleInfo.products) {
+        switch (product.type) {
+            case ShopProduct::Type::SoftCoin:
+                rewards.push_back(Reward{amount(product.productCount), currencyIcon(CurrencyType::Soft),
+                                         UniqueMatchReward::Money, false});
+                break;
+            case ShopProduct::Type::HardCoin:
+                rewards.push_back(Reward{amount(product.productCount), currencyIcon(CurrencyType::Hard),
+                                         UniqueMatchReward::Crystals, false});
+                break;
+            case ShopProduct::Type::DoubleBuff: {
+                const ProductInfo* info = products ? products->GetProductInfoByType(product.type) : nullptr;
+                rewards.push_back(Reward{amount(product.productCount),
+                                         info ? info->GetIcon(product.productCount) : std::string(),
+                                         UniqueMatchReward::None, false});
+                break;
+            }
+            case ShopProduct::Type::NoAds:
+                if (engine::GameObject* row = rewardObject.get()) row->SetActive(true);
+                if (engine::GameObject* badge = noAdsObject.get()) badge->SetActive(true);
+                rewards.push_back(std::nullopt);
+                break;
+            case ShopProduct::Type::TroopCard:
+            case ShopProduct::Type::HeroCard:
+                break;
+        }
+    }
+    ShowRewardTiles(true);
+    SetTexts(kGotTitleKey, kClaimKey);
 }
 
 void NewCardsWindow::SetupRewards(const RewardList& list, const std::vector<Squad>& squads,

@@ -25,6 +25,7 @@
 namespace Tovarin {
 
 class SquadCardUIInfo;
+struct BundleInfo;
 
 // The window that shows what was just gained: granted squad and hero cards, a newly found troop type,
 // and coin or gem rewards. Cards pile up between openings (one card alone, two or more in the grid);
@@ -76,6 +77,9 @@ class NewCardsWindow : public LifetimeManagement::LifetimeBehaviour,
     void SetupFound(const SquadInfoPtr& squadInfo) override;
     void SetTargetPage(std::string_view pageName) override;
 
+    // Shows the coin, gem, double-coin and no-ads rewards of a bought bundle beside the cards it already
+    // put in; amounts show doubled while the bundle's "_bonus" setting is 1.
+    void SetupRewards(const BundleInfo& bundleInfo, const std::string& nextPage);
     // Shows a list of rewards and squads; `callback` runs on continue.
     void SetupRewards(const RewardList& list, const std::vector<Squad>& squads, const std::string& nextPage,
                       std::function<void()> callback);

@@ -34,7 +34,7 @@ struct BundleInfo {
     engine::Event<> onBuy;
 
     // What is charged: the price truncated toward zero.
-    int ChargedPrice() const { return static_cast<int>(price); }
+    int ChargedPrice() const;
     // "BundleBoughtCount" + name.
     std::string BoughtCountKey() const { return kBoughtCountPrefix + name; }
     std::string BonusKey() const { return name + kBonusSuffix; }

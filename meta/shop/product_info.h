@@ -22,7 +22,7 @@ struct ProductInfo {
 
     // The icon of the last entry whose count is at most `count`, else the first entry's icon; empty when
     // there are no entries.
-    const std::string& GetIcon(int count) const;
+    std::string GetIcon(int count) const;
 };
 
 }  // namespace Tovarin

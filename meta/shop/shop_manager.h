@@ -77,8 +77,11 @@ class ShopManager : public LifetimeManagement::LifetimeBehaviour {
 
   private:
     BagAbility* Wallet() const;
-    // Grants every product, counts the purchase, runs onBuy and shows the window.
-    void Complete(BundleInfo& bundle);
+    NotEnoughtCurrencyWindow* Shortage() const;
+    // Every card product of the bundle has a type to draw.
+    bool CanGrant(const BundleInfo& bundle) const;
+    // Grants every product, stores the counter `bought` + 1, runs onBuy and shows the window.
+    void Complete(BundleInfo& bundle, int bought);
 
     // ---- the shop page (shop_page.cpp) ----
   public:
