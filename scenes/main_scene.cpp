@@ -64,6 +64,7 @@
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_shop_page.h"
 #include "scenes/main_team.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -283,6 +284,7 @@ void BuildMain() {
     BuildRewardWindows(screens, content->audio);
     BuildAds(screens);
     BuildShop(screens, content->shop, army);
+    BuildShopPage(screens);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

@@ -42,9 +42,11 @@ void BundleInfoUI::Listen(engine::Button* button, void (BundleInfoUI::*action)()
     if (!button) return;
     // The tile's action is the button's only listener: one tap, one purchase.
     button->onClick.Clear();
-    button->onClick.Add([self = engine::Ref<BundleInfoUI>(this), action] {
-        if (BundleInfoUI* tile = self.get()) (tile->*action)();
-    }, this);
+    button->onClick.Add(
+        [self = engine::Ref<BundleInfoUI>(this), action] {
+            if (BundleInfoUI* tile = self.get()) (tile->*action)();
+        },
+        this);
 }
 
 void BundleInfoUI::AddEntries(bool oneProduct) {
@@ -84,7 +86,8 @@ void BundleInfoUI::Setup(const BundleInfoPtr& bundle, bool oneProduct) {
         case CurrencyType::Soft:
             price = std::to_string(bundle->ChargedPrice());
             bundlePrice = bundle->price;
-            if (bundle->currency == CurrencyType::Soft && bundle->name == kMiniCrystall) price = kVideoPriceText;
+            if (bundle->currency == CurrencyType::Soft && bundle->name == kMiniCrystall)
+                price = kVideoPriceText;
             break;
         default:
             break;
@@ -120,11 +123,13 @@ void BundleInfoUI::Setup(const BundleInfoPtr& bundle, bool oneProduct) {
         Listen(first->buyButton.get(), &BundleInfoUI::CallAd);
     if (engine::Button* info = bundleInfoButton.get()) {
         info->onClick.Clear();
-        info->onClick.Add([self = engine::Ref<BundleInfoUI>(this), button = engine::Ref<engine::Button>(info)] {
-            BundleInfoUI* tile = self.get();
-            ShopManager* shop = ShopManager::Instance();
-            if (tile && shop && button) shop->ShowBundleInfo(*tile, *button.get());
-        }, this);
+        info->onClick.Add(
+            [self = engine::Ref<BundleInfoUI>(this), button = engine::Ref<engine::Button>(info)] {
+                BundleInfoUI* tile = self.get();
+                ShopManager* shop = ShopManager::Instance();
+                if (tile && shop && button) shop->ShowBundleInfo(*tile, *button.get());
+            },
+            this);
     }
     CheckCount();
 }

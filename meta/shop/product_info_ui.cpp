@@ -28,7 +28,8 @@ void ProductInfoUI::Setup(const ShopProduct& product, bool oneProduct) {
             small->sprite = productInfo->GetIcon(1);
     }
     // A type without icons keeps the template's picture rather than failing the whole tile.
-    if (engine::Image* main = icon.get(); main && productInfo) main->sprite = productInfo->GetIcon(product.productCount);
+    if (engine::Image* main = icon.get(); main && productInfo)
+        main->sprite = productInfo->GetIcon(product.productCount);
     if (engine::Text* amount = count.get()) amount->set_text(std::to_string(product.productCount));
 }
 

@@ -32,8 +32,8 @@ CurrencyType ReadCurrency(const Reader& r, const Json& value, const std::string&
 ShopProduct::Type ReadProductType(const Reader& r, const Json& value, const std::string& field) {
     const std::string name = r.Name(value, field);
     static constexpr std::pair<const char*, ShopProduct::Type> kTypes[] = {
-        {"SoftCoin", ShopProduct::Type::SoftCoin},   {"HardCoin", ShopProduct::Type::HardCoin},
-        {"TroopCard", ShopProduct::Type::TroopCard}, {"HeroCard", ShopProduct::Type::HeroCard},
+        {"SoftCoin", ShopProduct::Type::SoftCoin},     {"HardCoin", ShopProduct::Type::HardCoin},
+        {"TroopCard", ShopProduct::Type::TroopCard},   {"HeroCard", ShopProduct::Type::HeroCard},
         {"DoubleBuff", ShopProduct::Type::DoubleBuff}, {"NoAds", ShopProduct::Type::NoAds}};
     for (const auto& [text, type] : kTypes)
         if (name == text) return type;
@@ -50,7 +50,8 @@ ShopContent::ProductEntry ReadProduct(const Reader& r, const Json& value, const 
     r.OnlyKeys(entry, field, {"type", "count", "squad", "rare", "maxRare", "levels"});
     ShopContent::ProductEntry result;
     ShopProduct& product = result.product;
-    product.type = ReadProductType(r, r.Member(entry, Reader::Join(field, "type"), "type"), Reader::Join(field, "type"));
+    product.type =
+        ReadProductType(r, r.Member(entry, Reader::Join(field, "type"), "type"), Reader::Join(field, "type"));
     const std::string countField = Reader::Join(field, "count");
     const bool card = IsCard(product.type);
     if (entry.contains("squad")) {
@@ -58,7 +59,8 @@ ShopContent::ProductEntry ReadProduct(const Reader& r, const Json& value, const 
         if (!card) r.Fail(squadField, "only card products name a type");
         result.squad = r.Name(entry["squad"], squadField);
         for (const char* key : {"count", "rare", "maxRare", "levels"})
-            if (entry.contains(key)) r.Fail(Reader::Join(field, key), "a card of a fixed type grants one card");
+            if (entry.contains(key))
+                r.Fail(Reader::Join(field, key), "a card of a fixed type grants one card");
         product.productCount = 1;
         return result;
     }
@@ -83,7 +85,8 @@ ShopContent::ProductEntry ReadProduct(const Reader& r, const Json& value, const 
     if (levels.size() != static_cast<size_t>(product.productCount))
         r.Fail(levelsField, "must have one level per card (" + std::to_string(product.productCount) + ")");
     for (size_t i = 0; i < levels.size(); ++i)
-        product.productLevels.push_back(r.Integer(levels[i], Reader::Index(levelsField, i), 0, Squad::kMaxLevel));
+        product.productLevels.push_back(
+            r.Integer(levels[i], Reader::Index(levelsField, i), 0, Squad::kMaxLevel));
     return result;
 }
 
@@ -124,7 +127,8 @@ ProductInfo ReadProductInfo(const Reader& r, const Json& value, const std::strin
     const Json& entry = r.Object(value, field);
     r.OnlyKeys(entry, field, {"type", "icons"});
     ProductInfo info;
-    info.type = ReadProductType(r, r.Member(entry, Reader::Join(field, "type"), "type"), Reader::Join(field, "type"));
+    info.type =
+        ReadProductType(r, r.Member(entry, Reader::Join(field, "type"), "type"), Reader::Join(field, "type"));
     const std::string iconsField = Reader::Join(field, "icons");
     const Json& icons = r.Array(r.Member(entry, iconsField, "icons"), iconsField);
     if (icons.empty()) r.Fail(iconsField, "must have at least one icon");
@@ -172,7 +176,8 @@ ShopContent ShopContent::Parse(std::string_view text, const std::string& source)
         const Json& entry = r.Object(currencies[i], field);
         r.OnlyKeys(entry, field, {"type", "icon"});
         CurrencyInfo info;
-        info.type = ReadCurrency(r, r.Member(entry, Reader::Join(field, "type"), "type"), Reader::Join(field, "type"));
+        info.type = ReadCurrency(r, r.Member(entry, Reader::Join(field, "type"), "type"),
+                                 Reader::Join(field, "type"));
         for (const CurrencyInfo& before : content.currencies)
             if (before.type == info.type) r.Fail(Reader::Join(field, "type"), "is listed twice");
         info.icon = r.Name(r.Member(entry, Reader::Join(field, "icon"), "icon"), Reader::Join(field, "icon"));
@@ -181,7 +186,8 @@ ShopContent ShopContent::Parse(std::string_view text, const std::string& source)
     for (CurrencyType needed : {CurrencyType::Soft, CurrencyType::Hard}) {
         bool found = false;
         for (const CurrencyInfo& info : content.currencies) found = found || info.type == needed;
-        if (!found) r.Fail("currencies", needed == CurrencyType::Soft ? "has no Soft icon" : "has no Hard icon");
+        if (!found)
+            r.Fail("currencies", needed == CurrencyType::Soft ? "has no Soft icon" : "has no Hard icon");
     }
 
     const Json& products = r.Array(r.Member(root, "products", "products"), "products");
@@ -210,15 +216,18 @@ ShopContent ShopContent::Parse(std::string_view text, const std::string& source)
         if (bundle.name == content.adsRewardBundle) {
             adsBundle = &bundle;
             if (bundle.currency != CurrencyType::AdsReward)
-                r.Fail(Reader::Join(Reader::Index("bundles", i), "currency"), "must be \"AdsReward\" on the ad reward bundle");
+                r.Fail(Reader::Join(Reader::Index("bundles", i), "currency"),
+                       "must be \"AdsReward\" on the ad reward bundle");
         } else if (bundle.currency == CurrencyType::AdsReward) {
             // A video pays only the ad reward bundle: another ad-priced bundle would sell something else.
             r.Fail(Reader::Join(Reader::Index("bundles", i), "currency"),
-                   "only the ad reward bundle " + Reader::Quote(content.adsRewardBundle) + " is priced AdsReward");
+                   "only the ad reward bundle " + Reader::Quote(content.adsRewardBundle) +
+                       " is priced AdsReward");
         }
     }
     if (!adsBundle) r.Fail("adsRewardBundle", "no bundle " + Reader::Quote(content.adsRewardBundle));
-    if (adsBundle->products.size() != 1) r.Fail("adsRewardBundle", "the ad reward bundle must have exactly one product");
+    if (adsBundle->products.size() != 1)
+        r.Fail("adsRewardBundle", "the ad reward bundle must have exactly one product");
     return content;
 }
 
@@ -243,7 +252,8 @@ std::vector<BundleInfoPtr> ShopContent::MakeBundles(const FindType& findType) co
                 if (!type) r.Fail(field, "no troop or hero type " + Reader::Quote(squad));
                 const bool hero = type->IsHero();
                 if (hero != (product.type == ShopProduct::Type::HeroCard))
-                    r.Fail(field, Reader::Quote(squad) + (hero ? " is a hero, not a troop" : " is a troop, not a hero"));
+                    r.Fail(field, Reader::Quote(squad) +
+                                      (hero ? " is a hero, not a troop" : " is a troop, not a hero"));
                 product.squadInfo = type;
             }
             bundle->products.push_back(std::move(product));
@@ -258,7 +268,8 @@ void ShopContent::ApplyTo(ProductsManager& manager) const {
     manager.currencyInfos = currencies;
 }
 
-void ShopContent::ApplyTo(BundlesManager& manager, ShopManager& shop, const std::vector<BundleInfoPtr>& made) const {
+void ShopContent::ApplyTo(BundlesManager& manager, ShopManager& shop,
+                          const std::vector<BundleInfoPtr>& made) const {
     manager.bundles = made;
     shop.adsRewardBundle = manager.Find(adsRewardBundle);
 }

@@ -8,8 +8,8 @@
 #include "engine/localization/localization.h"
 #include "engine/time/time.h"
 #include "engine/tween/transform_tweens.h"
-#include "engine/ui/scrollbar.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/scrollbar.h"
 #include "frameworks/util/color_extensions.h"
 #include "meta/cards/rare_info_manager.h"
 #include "meta/shop/bundle_info_ui.h"
@@ -37,8 +37,8 @@ void ShopManager::Initialize() {
     StartRoutine(SetupShop());
 }
 
-void ShopManager::AddTile(const engine::Template& tile, engine::Transform& parent, const BundleInfoPtr& bundle,
-                          size_t sibling) {
+void ShopManager::AddTile(const engine::Template& tile, engine::Transform& parent,
+                          const BundleInfoPtr& bundle, size_t sibling) {
     if (!tile || !bundle) return;
     engine::GameObject* object = tile.Instantiate(&parent);
     object->transform().SetSiblingIndex(sibling);
@@ -48,13 +48,17 @@ void ShopManager::AddTile(const engine::Template& tile, engine::Transform& paren
 
 engine::Routine ShopManager::SetupShop() {
     if (engine::Button* coins = addCoinsButton.get())
-        coins->onClick.Add([self = engine::Ref<ShopManager>(this)] {
-            if (ShopManager* shop = self.get()) shop->ShowCurrencyBundles(CurrencyType::Soft);
-        }, this);
+        coins->onClick.Add(
+            [self = engine::Ref<ShopManager>(this)] {
+                if (ShopManager* shop = self.get()) shop->ShowCurrencyBundles(CurrencyType::Soft);
+            },
+            this);
     if (engine::Button* gems = addGemsButton.get())
-        gems->onClick.Add([self = engine::Ref<ShopManager>(this)] {
-            if (ShopManager* shop = self.get()) shop->ShowCurrencyBundles(CurrencyType::Hard);
-        }, this);
+        gems->onClick.Add(
+            [self = engine::Ref<ShopManager>(this)] {
+                if (ShopManager* shop = self.get()) shop->ShowCurrencyBundles(CurrencyType::Hard);
+            },
+            this);
     if (engine::GameObject* first = buttonFirstPurchase.get()) first->SetActive(false);
     co_await engine::NextFrame{};
 
@@ -72,7 +76,8 @@ engine::Routine ShopManager::SetupShop() {
         AddTile(bundleInfoTemplate, hard->transform(), hardCoins.front(), 0);
     // The first three coin packs are placed by hand.
     if (engine::RectTransform* soft = softContainer.get())
-        for (size_t k = 3; k < softCoins.size(); ++k) AddTile(bundleInfoTemplateIcon, soft->transform(), softCoins[k], k);
+        for (size_t k = 3; k < softCoins.size(); ++k)
+            AddTile(bundleInfoTemplateIcon, soft->transform(), softCoins[k], k);
 
     allBundlesUI.clear();
     engine::Transform* root = content ? content->transform().parent() : nullptr;
@@ -96,6 +101,10 @@ engine::Routine ShopManager::WainForOpen(engine::Ref<engine::RectTransform> targ
     engine::ScrollRect* view = scrollRect.get();
     engine::RectTransform* rect = target.get();
     if (!view || !rect) co_return;
+    // The page opens through the screens a few frames after the trigger; a hidden view would throw the
+    // scroll away when it wakes.
+    while ((view = scrollRect.get()) && !view->gameObject().activeInHierarchy()) co_await engine::NextFrame{};
+    if (!(view = scrollRect.get()) || !(rect = target.get())) co_return;
     const float goal = CanvasExtensions::SnapTo(*view, *rect);
     float elapsed = 0.0f;
     while (elapsed < kScrollSeconds) {

@@ -1,0 +1,99 @@
+#include "scenes/main_shop_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scrollbar.h"
+#include "engine/ui/text.h"
+#include "meta/shop/bundle_info_ui.h"
+#include "meta/wallet/bag_ability.h"
+#include "meta/shop/bundles_manager.h"
+#include "meta/shop/product_info_ui.h"
+#include "meta/shop/shop_manager.h"
+#include "scenes/main_shop.h"
+#include "scenes/testing/main_game.h"
+#include "shell/canvas/canvas_extensions.h"
+
+namespace Tovarin::Scenes {
+
+namespace {
+
+BundleInfoUI* TileOf(const std::string& bundle) {
+    ShopManager* shop = ShopManager::Instance();
+    if (!shop) return nullptr;
+    for (const engine::Ref<BundleInfoUI>& tile : shop->allBundlesUI)
+        if (tile && tile->currentBundle && tile->currentBundle->name == bundle) return tile.get();
+    return nullptr;
+}
+
+engine::Button* TopBarButton(const char* name) {
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>(true))
+        if (button->gameObject().name() == name) return button;
+    return nullptr;
+}
+
+}  // namespace
+
+// A one-product bundle shows its price on its entry; a three-product bundle on the tile.
+TEST(MainShopPageTest, TilesShowThePriceWhereTheirProductsAre) {
+    MainGame game;
+    game.Step(2);
+    BundleInfoUI* single = TileOf("SoftCoinsSmall");
+    BundleInfoUI* triple = TileOf("MasterPack");
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(triple, nullptr);
+    ASSERT_EQ(single->productInfoUIs.size(), 1u);
+    EXPECT_FALSE(single->buyButton->gameObject().activeSelf());
+    EXPECT_TRUE(single->productInfoUIs[0]->buyButton->gameObject().activeSelf());
+    EXPECT_EQ(single->productInfoUIs[0]->productPriceText->text(), "10");
+    ASSERT_EQ(triple->productInfoUIs.size(), 3u);
+    EXPECT_TRUE(triple->buyButton->gameObject().activeSelf());
+    EXPECT_EQ(triple->bundlePriceText->text(), "99");
+    for (const auto& entry : triple->productInfoUIs) EXPECT_FALSE(entry->buyButton->gameObject().activeSelf());
+}
+
+// The top bar's gem button opens the shop and brings the gem row into view within a second.
+TEST(MainShopPageTest, TheGemButtonScrollsToTheGemRow) {
+    MainGame game;
+    WaitFor(game, "HomePage");
+    engine::Button* gems = TopBarButton(kAddGemsButton);
+    ASSERT_NE(gems, nullptr);
+    gems->onClick.Invoke();
+    game.Step(45);
+    EXPECT_EQ(CurrentPage(), kShopPage);
+    ShopManager* shop = ShopManager::Instance();
+    engine::ScrollRect* view = shop->scrollRect.get();
+    ASSERT_NE(view, nullptr);
+    const float goal = CanvasExtensions::SnapTo(*view, *shop->hardContainer.get());
+    EXPECT_GT(goal, 0.0f);
+    EXPECT_LT(goal, 1.0f);
+    ASSERT_NE(view->verticalScrollbar(), nullptr);
+    EXPECT_NEAR(view->verticalScrollbar()->value(), goal, 1e-3f);
+}
+
+// A bundle bought up to its limit hides its tile; a tile whose index is not a paying one does nothing.
+TEST(MainShopPageTest, TheLimitHidesTheTileAndAnUnknownIndexDoesNothing) {
+    MainGame game;
+    game.Step(2);
+    BundleInfoUI* master = TileOf("MasterPack");
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->currentBundle->haveMaxCount);
+    ASSERT_EQ(master->currentBundle->maxBuyCount, 1);
+    MainGame::Wallet()->HardCoin.SetValue(200);
+    const int before = MainGame::Wallet()->HardCoin.Value();
+    master->index = 5;
+    master->buyButton->onClick.Invoke();
+    EXPECT_EQ(MainGame::Wallet()->HardCoin.Value(), before);
+    EXPECT_TRUE(master->gameObject().activeSelf());
+    master->index = 1;
+    master->buyButton->onClick.Invoke();
+    EXPECT_EQ(master->currentBundle->BoughtCount(), 1);
+    EXPECT_FALSE(master->gameObject().activeSelf());
+}
+
+}  // namespace Tovarin::Scenes
