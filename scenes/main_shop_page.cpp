@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 #include "engine/core/template.h"
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
@@ -19,9 +19,9 @@
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
 #include "scenes/main_publisher.h"
-#include "shell/ads/i_rewarded_video.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "shell/ads/i_rewarded_video.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_state_controller.h"
 
@@ -90,7 +90,8 @@ void BuildShopPage(MainScreens& screens) {
     engine::RectTransform::Ensure(*viewport)->set_sizeDelta(engine::Vector2(1080, 1600));
     engine::GameObject* content = UiObject("Content", viewport);
     content->AddComponent<engine::VerticalLayoutGroup>();
-    content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    content->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
     scroll->viewport = engine::RectTransform::Ensure(*viewport);
     scroll->content = engine::RectTransform::Ensure(*content);
     auto* bar = UiObject("Scrollbar", scrollObject)->AddComponent<engine::Scrollbar>();

@@ -11,10 +11,10 @@
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
 #include "meta/shop/bundle_info_ui.h"
-#include "meta/wallet/bag_ability.h"
 #include "meta/shop/bundles_manager.h"
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
+#include "meta/wallet/bag_ability.h"
 #include "scenes/main_shop.h"
 #include "scenes/testing/main_game.h"
 #include "shell/canvas/canvas_extensions.h"
@@ -54,7 +54,8 @@ TEST(MainShopPageTest, TilesShowThePriceWhereTheirProductsAre) {
     ASSERT_EQ(triple->productInfoUIs.size(), 3u);
     EXPECT_TRUE(triple->buyButton->gameObject().activeSelf());
     EXPECT_EQ(triple->bundlePriceText->text(), "99");
-    for (const auto& entry : triple->productInfoUIs) EXPECT_FALSE(entry->buyButton->gameObject().activeSelf());
+    for (const auto& entry : triple->productInfoUIs)
+        EXPECT_FALSE(entry->buyButton->gameObject().activeSelf());
 }
 
 // The top bar's gem button opens the shop and brings the gem row into view within a second.
