@@ -34,8 +34,8 @@ struct Placement {
 constexpr float kSquare = 120.0f;
 constexpr Placement kPlacements[] = {
     {"HomePage", MainScreens::kSettingsButton, 0.12f},
-    {"HomePage", kShopButton, 0.3f},
-    {"HomePage", MainScreens::kPlayButton, 0.5f},
+    {"HomePage", kShopButton, 0.37f, 220.0f},
+    {"HomePage", MainScreens::kPlayButton, 0.62f},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
     {"BattleSettingsPage", MainScreens::kBackButton, 0.12f},
     {"BattleSettingsPage", kHeroBoxButton, 0.31f},

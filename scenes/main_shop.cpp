@@ -29,10 +29,11 @@ void BuildShop(MainScreens& screens, const ShopContent& content, const ArmyConte
     content.ApplyTo(*products);
     auto* bundles = shopObject->AddComponent<BundlesManager>();
     auto* shop = shopObject->AddComponent<ShopManager>();
-    const std::vector<BundleInfoPtr> made = content.MakeBundles([&army](std::string_view name) -> SquadInfoPtr {
-        const ArmyContent::UnitType* type = army.FindType(std::string(name));
-        return type ? type->info : nullptr;
-    });
+    const std::vector<BundleInfoPtr> made =
+        content.MakeBundles([&army](std::string_view name) -> SquadInfoPtr {
+            const ArmyContent::UnitType* type = army.FindType(std::string(name));
+            return type ? type->info : nullptr;
+        });
     content.ApplyTo(*bundles, *shop, made);
     if (AdsFacade* facade = engine::FindObjectOfType<AdsFacade>()) shop->adsFacade = facade;
     shop->newCardsWindow = engine::FindObjectOfType<NewCardsWindow>(true);

@@ -211,21 +211,19 @@ ShopContent ShopContent::Parse(std::string_view text, const std::string& source)
 
     content.adsRewardBundle = r.Name(r.Member(root, "adsRewardBundle", "adsRewardBundle"), "adsRewardBundle");
     const BundleEntry* adsBundle = nullptr;
+    for (const BundleEntry& bundle : content.bundles)
+        if (bundle.name == content.adsRewardBundle) adsBundle = &bundle;
+    if (!adsBundle) r.Fail("adsRewardBundle", "no bundle " + Reader::Quote(content.adsRewardBundle));
     for (size_t i = 0; i < content.bundles.size(); ++i) {
         const BundleEntry& bundle = content.bundles[i];
-        if (bundle.name == content.adsRewardBundle) {
-            adsBundle = &bundle;
-            if (bundle.currency != CurrencyType::AdsReward)
-                r.Fail(Reader::Join(Reader::Index("bundles", i), "currency"),
-                       "must be \"AdsReward\" on the ad reward bundle");
-        } else if (bundle.currency == CurrencyType::AdsReward) {
-            // A video pays only the ad reward bundle: another ad-priced bundle would sell something else.
-            r.Fail(Reader::Join(Reader::Index("bundles", i), "currency"),
-                   "only the ad reward bundle " + Reader::Quote(content.adsRewardBundle) +
-                       " is priced AdsReward");
-        }
+        const std::string field = Reader::Join(Reader::Index("bundles", i), "currency");
+        if (&bundle == adsBundle && bundle.currency != CurrencyType::AdsReward)
+            r.Fail(field, "must be \"AdsReward\" on the ad reward bundle");
+        // A video pays only the ad reward bundle: another ad-priced bundle would sell something else.
+        if (&bundle != adsBundle && bundle.currency == CurrencyType::AdsReward)
+            r.Fail(field, "only the ad reward bundle " + Reader::Quote(content.adsRewardBundle) +
+                              " is priced AdsReward");
     }
-    if (!adsBundle) r.Fail("adsRewardBundle", "no bundle " + Reader::Quote(content.adsRewardBundle));
     if (adsBundle->products.size() != 1)
         r.Fail("adsRewardBundle", "the ad reward bundle must have exactly one product");
     return content;

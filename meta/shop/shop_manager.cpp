@@ -69,7 +69,12 @@ void ShopManager::BuyProduct(const BundleInfoPtr& product, std::function<void()>
     const int bought = bundle.BoughtCount();
     switch (bundle.currency) {
         case CurrencyType::AdsReward: {
-            if (adsRewardBundle && adsRewardBundle->IsSoldOut()) {
+            // A video that could pay nothing is not asked for.
+            if (!adsRewardBundle || adsRewardBundle->products.empty()) {
+                engine::Log::Error("BuyProduct: no ad reward bundle with a product; no video asked for");
+                return;
+            }
+            if (adsRewardBundle->IsSoldOut()) {
                 engine::Log::Warning("BuyProduct: " + adsRewardBundle->name +
                                      " has reached its purchase limit");
                 return;
@@ -186,13 +191,16 @@ void ShopManager::GetTripleReward() {
 
 void ShopManager::OnSuccessTripleReward() {
     ResultPage* page = resultPage.get();
-    // A second video that pays after the page has been left has nothing to triple.
-    if (!page || !page->gameObject().activeInHierarchy()) return;
+    EndBattleButton* button = page ? page->rewardButton.get() : nullptr;
+    // Pays only while the offer shows: a second tap's video, or one that ends after the page was left,
+    // has nothing to triple.
+    if (!button || !button->gameObject().activeInHierarchy()) return;
+    button->gameObject().SetActive(false);
     if (BagAbility* wallet = Wallet()) {
         const long long extra = 2LL * page->coinsReward;
         wallet->SoftCoin + static_cast<int>(std::clamp<long long>(extra, 0, 2147483647LL));
     }
-    if (EndBattleButton* button = page->rewardButton.get()) button->OnEndBattleClick();
+    button->OnEndBattleClick();
 }
 
 float ShopManager::GetBonusPercentage(float startPrice, float startValue, float targetPrice,

@@ -43,8 +43,9 @@ std::filesystem::path ScreenGraphLoader::MainScreenFile() {
 const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
         {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
-         "CollectionPage", "TroopsView", "NewCardsPage"},
-        {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard"},
+         "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage"},
+        {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
+         "ShopPage"},
     };
     return required;
 }

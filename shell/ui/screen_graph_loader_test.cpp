@@ -82,6 +82,11 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"BattleSettingsPage", "BattleSettingsPage"},
         {"GameTroopsNewCard", "NewCardsPage"},
         {"HomePage", "HomePage"},
+        // A purchase in the shop shows the card window, whose continue leads back to the shop.
+        {"ShopPage", "ShopPage"},
+        {"GameTroopsNewCard", "NewCardsPage"},
+        {"ShopPage", "ShopPage"},
+        {"Back", "HomePage"},
     };
     for (const Step& step : road) {
         PassLock();

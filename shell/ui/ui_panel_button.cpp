@@ -49,6 +49,9 @@ void UIPanelButton::OnPanelRevealed(UIPanel* panel) {
 }
 
 void UIPanelButton::Activate() {
+    // Re-targeted before it woke (a window filled while its page is still closed): find the button now,
+    // or the click would never be heard.
+    if (!button) button = GetComponent<engine::Button>();
     if (!isActive && !lockAutoActivate)
         if (engine::Button* b = button.get()) b->onClick.Add<&UIPanelButton::OnButtonClick>(this);
     isActive = true;

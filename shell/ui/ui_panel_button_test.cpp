@@ -16,7 +16,7 @@ namespace {
 class UIPanelButtonTest : public Testing::ScreenFixture {
   protected:
     // Home (with a button firing "Shop") and Shop, joined by the screen graph.
-    void Build(bool lockAutoActivate = false) {
+    void Build(bool lockAutoActivate = false, bool retargetBeforeWake = false) {
         home = MakePanel("HomePanel");
         shop = MakePanel("ShopPanel");
         engine::GameObject* object = engine::GameObject::Create("ShopButton", &home->gameObject());
@@ -26,6 +26,10 @@ class UIPanelButtonTest : public Testing::ScreenFixture {
         panelButton = object->AddComponent<UIPanelButton>();
         panelButton->openPanelName = "Shop";
         panelButton->lockAutoActivate = lockAutoActivate;
+        if (retargetBeforeWake) {
+            panelButton->Deactivate();
+            panelButton->Activate();
+        }
         object->SetActive(true);
 
         MakeController();
@@ -109,6 +113,15 @@ TEST_F(UIPanelButtonTest, LockAutoActivateKeepsTheHandlerOffUntilClearedAndActiv
     panelButton->Deactivate();
     EXPECT_FALSE(panelButton->isActive);
     panelButton->Activate();
+    uiButton->Click();
+    player.Step(dt);
+    EXPECT_TRUE(animator->IsInState("Shop"));
+}
+
+// A window fills its continue button while its page is still closed: the click must still be heard.
+TEST_F(UIPanelButtonTest, ReTargetedBeforeItWakesItStillFiresItsTrigger) {
+    Build(false, true);
+    PassLock();
     uiButton->Click();
     player.Step(dt);
     EXPECT_TRUE(animator->IsInState("Shop"));
