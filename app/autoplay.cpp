@@ -125,7 +125,7 @@ class Autoplay::Session {
             if (warStarted) UseBattleControls(*screens, page, now);
             return true;
         } else if (page == Scenes::kShopPage) {
-            if (now - pageSince >= kSetupLookSeconds && !(shopBuyTried || BuyFromShop(now)))
+            if (now - pageSince >= kSetupLookSeconds && (shopBuyTried || !BuyFromShop(now)))
                 Press(*screens, page, Scenes::MainScreens::kBackButton, now);
         } else if (page == Scenes::kNewCardsPage) {
             Press(*screens, page, Scenes::kNewCardsClaimButton, now);

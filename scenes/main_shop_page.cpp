@@ -18,6 +18,7 @@
 #include "meta/shop/bundles_manager.h"
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
+#include "scenes/main_looks.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
@@ -83,11 +84,12 @@ void BuildShopPage(MainScreens& screens) {
     engine::GameObject* page = &state->uiPanels.front()->gameObject();
 
     engine::GameObject* scrollObject = UiObject(kShopScroll, page);
-    engine::RectTransform::Ensure(*scrollObject)->set_sizeDelta(engine::Vector2(1080, 1600));
+    // Under the top bar, clear of the page's buttons along the bottom.
+    Pin(*scrollObject, engine::Vector2(0.5f, 1.0f), engine::Vector2(0, -160), engine::Vector2(1080, 1200));
     auto* scroll = scrollObject->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     engine::GameObject* viewport = UiObject("Viewport", scrollObject);
-    engine::RectTransform::Ensure(*viewport)->set_sizeDelta(engine::Vector2(1080, 1600));
+    Stretch(*viewport);
     engine::GameObject* content = UiObject("Content", viewport);
     content->AddComponent<engine::VerticalLayoutGroup>();
     content->AddComponent<engine::ContentSizeFitter>()->verticalFit =
