@@ -21,6 +21,7 @@
 #include "meta/heroes/register_meta_heroes_types.h"
 #include "meta/hud/register_meta_hud_types.h"
 #include "meta/shop/register_meta_shop_types.h"
+#include "meta/shop/register_shop_page_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "publisher/ads/register_ads_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
@@ -57,6 +58,7 @@ void RegisterAllTypes() {
     RegisterMetaHeroesTypes();
     RegisterMetaHudTypes();
     RegisterMetaShopTypes();
+    RegisterShopPageTypes();
     RegisterPublisherAdsTypes();
 }
 

@@ -16,7 +16,9 @@
 #include "engine/ui/text.h"
 #include "meta/shop/bundle_info_ui.h"
 #include "meta/shop/bundles_manager.h"
+#include "meta/shop/go_to_shop_controller.h"
 #include "meta/shop/product_info_ui.h"
+#include "meta/shop/shop_manaer.h"
 #include "meta/shop/shop_manager.h"
 #include "scenes/main_looks.h"
 #include "scenes/main_publisher.h"
@@ -144,7 +146,18 @@ void BuildShopPage(MainScreens& screens) {
         engine::GameObject* topBar = &screens.softCoinText->transform().parent()->gameObject();
         shop->addCoinsButton = MakeButton(kAddCoinsButton, topBar, "+");
         shop->addGemsButton = MakeButton(kAddGemsButton, topBar, "+");
+        // Shown only while a screen that may open the shop is current.
+        engine::GameObject* entries = engine::GameObject::Create("GoToShopController");
+        entries->SetActive(false);
+        auto* controller = entries->AddComponent<GoToShopController>();
+        for (engine::Button* button : {shop->addCoinsButton.get(), shop->addGemsButton.get()}) {
+            button->gameObject().SetActive(false);
+            controller->enableObjects.emplace_back(&button->gameObject());
+        }
+        entries->SetActive(true);
     }
+    // Every opening of the page asks for the full-screen video.
+    page->AddComponent<shopManaer>()->adsFacade = shop->adsFacade;
 }
 
 }  // namespace Tovarin::Scenes

@@ -97,4 +97,16 @@ TEST(MainShopPageTest, TheLimitHidesTheTileAndAnUnknownIndexDoesNothing) {
     EXPECT_FALSE(master->gameObject().activeSelf());
 }
 
+// The top bar's shop entries show only on the screens that may open the shop.
+TEST(MainShopPageTest, TheShopEntriesShowOnlyWhereTheShopCanOpen) {
+    MainGame game;
+    WaitFor(game, "HomePage");
+    engine::Button* coins = TopBarButton(kAddCoinsButton);
+    ASSERT_NE(coins, nullptr);
+    EXPECT_TRUE(coins->gameObject().activeSelf());
+    OpenSetupPage(game);
+    EXPECT_FALSE(coins->gameObject().activeSelf());
+    EXPECT_FALSE(TopBarButton(kAddGemsButton)->gameObject().activeSelf());
+}
+
 }  // namespace Tovarin::Scenes
