@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_videos.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
 #include "meta/wallet/bag_ability.h"
+#include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_pointer.h"
@@ -95,6 +97,8 @@ class Autoplay::Session {
         }
         // One finger: nothing else is touched until its gesture is over.
         if (touching) return CheckPageCap(page, now);
+        if (videos.Busy([&](engine::Button& button) { return Tap(button, now); }))
+            return CheckPageCap(page, now);
 
         if (page == "HomePage") {
             if (resultSeen) FinishBattle();
@@ -129,6 +133,11 @@ class Autoplay::Session {
                 Press(*screens, page, Scenes::MainScreens::kBackButton, now);
         } else if (page == Scenes::kNewCardsPage) {
             Press(*screens, page, Scenes::kNewCardsClaimButton, now);
+        } else if (page == Scenes::kLuckyTimePage) {
+            // The free pick, then on without paying gems.
+            if (!Press(*screens, page, Scenes::kLuckyContinueButton, now))
+                Press(*screens, page, Scenes::kLuckyCardButton, now,
+                      [this] { owner.out << "Lucky time: took the free card" << std::endl; });
         } else if (page == "PausePage") {
             Press(*screens, page, Scenes::MainScreens::kResumeButton, now);
         } else if (page == "ResultPage") {
@@ -163,6 +172,7 @@ class Autoplay::Session {
         if (BagAbility* wallet = Wallet())
             out << "; wallet " << wallet->SoftCoin.Value() << " coins, " << wallet->HardCoin.Value()
                 << " gems";
+        out << "; rewarded videos watched: " << videos.watched();
         if (int failed = FailedSaveCount()) out << "; saves failed: " << failed;
         out << std::endl;
         // What is on disk, not what the game holds: a document whose save failed says so, and one that is
@@ -242,10 +252,14 @@ class Autoplay::Session {
     // Taps the button where it shows on the screen; false when it is not there to tap (or too soon).
     bool Press(UIStateController& screens, const std::string& page, const char* name, double now,
                std::function<void()> done = nullptr) {
-        if (now - lastPress < kPressInterval) return false;
         engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
         if (!button || !button->gameObject().activeInHierarchy()) return false;
-        auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+        return Tap(*button, now, std::move(done));
+    }
+
+    bool Tap(engine::Button& button, double now, std::function<void()> done = nullptr) {
+        if (now - lastPress < kPressInterval) return false;
+        auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
         if (!rect) return false;
         lastPress = now;
         Touch(Scenes::PointerGesture::Tap(Scenes::ScreenPointOf(*rect)), std::move(done));
@@ -318,8 +332,11 @@ class Autoplay::Session {
         CardsManager* cards = CardsManager::Instance();
         if (!cardTried && cards) {
             cardTried = true;
-            if (cards->CanBuy(0)) {
-                int price = cards->GetPrice(0);
+            // The card-shop window buys the kind it has selected.
+            const ICardsWindow* shop = cards->cardsWindow.get();
+            const int card = shop ? shop->PreviousCard() : 0;
+            if (cards->CanBuy(card)) {
+                int price = cards->GetPrice(card);
                 int coins = Wallet() ? Wallet()->SoftCoin.Value() : 0;
                 granted.reset();
                 Press(screens, page, Scenes::MainScreens::kBuyCardButton, now, [this, price, coins] {
@@ -329,6 +346,15 @@ class Autoplay::Session {
                 });
                 return false;
             }
+            // Short of coins: the shortage popup offers them for a video.
+            if (cards->boughtCardCount < static_cast<int>(cards->cardPrices.size()) &&
+                Press(screens, page, Scenes::MainScreens::kBuyCardButton, now))
+                return false;
+        }
+        // A video paid for the coins: the card is tried again.
+        if (videos.TakePaid()) {
+            cardTried = false;
+            return false;
         }
         return !StartMerge();
     }
@@ -491,6 +517,7 @@ class Autoplay::Session {
     }
 
     Autoplay& owner;
+    AutoplayVideos videos;
     WarManager* subscribed = nullptr;
     std::vector<engine::Connection> connections;
     std::string lastPage;

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/android/toast.h"
 #include "engine/core/log.h"
 #include "engine/storage/settings_store.h"
+#include "meta/cards/cards_manager.h"
+#include "meta/wallet/bag_ability.h"
+#include "meta/wallet/not_enought_currency_window.h"
+#include "scenes/main_publisher.h"
 #include "scenes/testing/main_game.h"
 #include "shell/save/save_manager.h"
 
@@ -83,6 +88,54 @@ TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
     EXPECT_NE(text.find("\nBought HeroCardsHard from the shop for 50 gems\n"), std::string::npos) << text;
     EXPECT_EQ(engine::SettingsStore::Current().GetInt("AutoUseAbility", 0), 0) << "auto-cast was not used";
 }
+
+// Without the coins for a card the autoplay presses the card button anyway; the shortage popup offers a
+// video, which it watches through the stand-in, and the card is then bought with the coins it paid. Without
+// an SDK the popup's request shows nothing: it is closed again and the battle goes on.
+TEST(AutoplayVideos, TheShortagePopupsVideoIsWatchedAndCounted) {
+    struct Case {
+        const char* sdk;
+        int watched;
+    } cases[] = {{"stand-in", 1}, {"none", 0}};
+    for (const Case& c : cases) {
+        Scenes::MainGame game(false);
+        game.settings.SetString(Scenes::kPublisherSdkSetting, c.sdk);
+        game.Start();
+        Scenes::MainGame::Wallet()->SoftCoin.SetValue(0);
+        const int bought = CardsManager::Instance()->boughtCardCount;
+        std::ostringstream out;
+        Autoplay::Options options;
+        options.battles = 1;
+        options.frameTime = Scenes::MainGame::kFrame;
+        ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << c.sdk << "\n" << out.str();
+
+        const std::string text = out.str();
+        EXPECT_NE(text.find("; rewarded videos watched: " + std::to_string(c.watched)), std::string::npos)
+            << c.sdk << "\n"
+            << text;
+        EXPECT_EQ(CardsManager::Instance()->boughtCardCount, bought + c.watched) << c.sdk << "\n" << text;
+        if (c.watched > 0)
+            EXPECT_NE(text.find("Bought a card for "), std::string::npos) << text;
+        else
+            EXPECT_FALSE(engine::android::Toast::Shown().empty()) << "the request was not made";
+    }
+    // A purchase that fills the lucky meter opens lucky time; the autoplay takes the free card and goes on.
+    TEST(AutoplayCards, ACardBoughtThroughTheShopWindowOpensLuckyTimeAndTheFreeCardIsTaken) {
+        Scenes::MainGame game(false);
+        engine::SettingsStore::Current().SetInt(CardsManager::kLuckyTimePercentKey,
+                                                CardsManager::kLuckyFull - 1);
+        game.Start();
+        std::ostringstream out;
+        Autoplay::Options options;
+        options.battles = 1;
+        options.frameTime = Scenes::MainGame::kFrame;
+        ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
+        const std::string text = out.str();
+        const size_t bought = text.find("Bought a card for 300 coins: ");
+        ASSERT_NE(bought, std::string::npos) << text;
+        EXPECT_NE(text.find("Lucky time: took the free card", bought), std::string::npos) << text;
+        EXPECT_EQ(CardsManager::Instance()->luckyTimeFills, 1);
+    }
 
 }  // namespace
 }  // namespace Tovarin

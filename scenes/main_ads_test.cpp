@@ -12,6 +12,7 @@
 #include "meta/battlefield/result_page.h"
 #include "publisher/ads/ad_wrapper.h"
 #include "publisher/ads/ads_delayer.h"
+#include "publisher/ads/ads_facade.h"
 #include "publisher/sdk/xanqo_sdk_manager.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
@@ -79,6 +80,29 @@ TEST(MainAdsTest, TheResultPageAsksForItsVideosWithTheAdSpacing) {
     EXPECT_EQ(delayer->currentDelay, delayer->adsDelay);
     game.Step(30);
     EXPECT_FALSE(controller->AdsAvailable());
+}
+
+// A placed rewarded video is registered with the ad facade and asked of the bridge; when both report it
+// (a mediation network and the SDK answering twice) it still pays once.
+TEST(MainAdsTest, APlacedRewardPaysOnceWhateverReportsIt) {
+    MainGame game;
+    auto sdk = std::dynamic_pointer_cast<engine::android::StandInSdk>(engine::android::JavaProxy::Current());
+    ASSERT_NE(sdk, nullptr);
+    auto* facade = engine::FindObjectOfType<AdsFacade>(true);
+    auto* ads = dynamic_cast<AdWrapperAndroidIOS*>(AdWrapper::Instanse());
+    ASSERT_NE(facade, nullptr);
+    ASSERT_NE(ads, nullptr);
+    sdk->Script({engine::android::StandInSdk::AnswerKind::Twice, engine::android::StandInSdk::kAnswerDelay});
+    int paid = 0;
+    facade->ShowPlacedReward(AdPlacements::kSoftAd, "", [&paid] { ++paid; });
+    EXPECT_EQ(ads->lastPlacement, AdPlacements::kSoftAd);
+    EXPECT_EQ(sdk->CallCount("showRewardAd"), 1);
+    game.Step(static_cast<int>(engine::android::StandInSdk::kAnswerDelay / MainGame::kFrame) + 5);
+    EXPECT_EQ(paid, 1);
+    ASSERT_TRUE(ads->_callbackSuccess);
+    ads->_callbackSuccess(AdPlacements::kSoftAd);
+    game.Step(60);
+    EXPECT_EQ(paid, 1);
 }
 
 }  // namespace

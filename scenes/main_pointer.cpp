@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/editor/inventory_panel.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_screens.h"
@@ -56,6 +57,8 @@ constexpr Placement kPlacements[] = {
     {CollectionScreens::kPage, MainScreens::kBackButton, 0.12f},
     {kShopPage, MainScreens::kBackButton, 0.12f},
     {CollectionScreens::kTroopsView, MainScreens::kBackButton, 0.12f},
+    {kLuckyTimePage, kLuckyContinueButton, 0.5f},
+    {kFastBuyPage, MainScreens::kBackButton, 0.12f},
 };
 constexpr float kBarHeight = 120.0f;
 constexpr float kInventoryHeight = 200.0f;

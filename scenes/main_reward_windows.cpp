@@ -203,29 +203,4 @@ void BuildRewardWindows(MainScreens& screens, const AudioContent& audio) {
     if (ArmyManager* army = ArmyManager::Instance()) army->newCardsWindow = window;
 }
 
-void BuyCardWithWindow() {
-    CardsManager* cards = CardsManager::Instance();
-    if (!cards) return;
-    constexpr int kCard = 0;
-    if (!cards->CanBuy(kCard)) {
-        InventoryManager* inventory = InventoryManager::Instance();
-        BagAbility* wallet = inventory ? inventory->playerBag.get() : nullptr;
-        const int price = cards->GetPrice(kCard);
-        if (NotEnoughtCurrencyWindow* shortage = NotEnoughtCurrencyWindow::Instance())
-            shortage->Open(CurrencyType::Soft, wallet ? wallet->SoftCoin.Debt(price) : price, true);
-        return;
-    }
-    const int bought = cards->boughtCardCount;
-    cards->BuyCard(kCard);
-    if (cards->boughtCardCount == bought) return;  // nothing could be drawn
-    UIStateController* screens = UIStateController::Instance();
-    if (!screens) return;
-    // Past the price ladder a purchase returns to the card-shop page, which this scene has not got yet.
-    UIPanelButton* claim = cards->uIPanelButton.get();
-    if (claim && !screens->FindState(claim->openPanelName))
-        if (auto* window = dynamic_cast<NewCardsWindow*>(cards->newCardsWindow.get()))
-            window->SetTargetPage("BattleSettingsPage");
-    screens->SetTrigger(CardsManager::kNewCardTrigger);
-}
-
 }  // namespace Tovarin::Scenes

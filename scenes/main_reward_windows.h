@@ -23,8 +23,4 @@ inline constexpr const char* kShortageCloseButton = "ShortageCloseButton";
 // shortage popup. Call once the screens and the card shop stand, before the button sounds.
 void BuildRewardWindows(MainScreens& screens, const AudioContent& audio);
 
-// What the setup page's "Buy card" does: one card-shop purchase shown in the card window, or the shortage
-// popup when the coins do not cover it.
-void BuyCardWithWindow();
-
 }  // namespace Tovarin::Scenes

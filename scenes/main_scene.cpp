@@ -50,9 +50,11 @@
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_ad_placeholder.h"
 #include "scenes/main_ads.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
+#include "scenes/main_card_shop.h"
 #include "scenes/main_charges.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
@@ -281,10 +283,12 @@ void BuildMain() {
     BuildCollectionScreens(screens, content->styles);
     BuildMainHud(screens, battlefield);
     BuildHeroBox(screens);
+    BuildCardShop(screens);
     BuildRewardWindows(screens, content->audio);
     BuildAds(screens);
     BuildShop(screens, content->shop, army);
     BuildShopPage(screens);
+    BuildAdPlaceholder();
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

@@ -27,7 +27,6 @@
 #include "meta/editor/inventory_panel.h"
 #include "meta/hud/canvas_manager.h"
 #include "scenes/main_looks.h"
-#include "scenes/main_reward_windows.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_panel_button.h"
 #include "shell/ui/ui_state_controller.h"
@@ -188,7 +187,7 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
         if (BattleSettingsBackButton* target = back.get()) target->OnClick();
     });
 
-    // The owned squads that are not on the field, and a card from the card shop.
+    // The owned squads that are not on the field.
     engine::GameObject* panelObject = UiObject("InventoryPanel", &setup->gameObject());
     auto* panelRect = engine::RectTransform::Ensure(*panelObject);
     panelRect->set_sizeDelta(engine::Vector2(1080, 200));
@@ -198,8 +197,6 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     scrollObject->AddComponent<engine::ScrollRect>();
     screens.inventoryList = &UiObject("List", scrollObject)->transform();
     screens.inventoryPanel->squadsUIParent = &UiObject("DragLayer", panelObject)->transform();
-    MakePanelButton(*MakeButton(MainScreens::kBuyCardButton, &setup->gameObject(), "Buy card"), "",
-                    [] { BuyCardWithWindow(); });
 
     // Fight: the coin tally and the pause.
     screens.moneyText = MakeText("Money", &fight->gameObject(), "0");

@@ -18,13 +18,22 @@ void StandInSdk::CallStatic(std::string_view called, const std::vector<std::stri
         answer = script_.front();
         script_.pop_front();
     }
-    if (answer.kind == AnswerKind::Never) return;
+    const double now = Time::unscaledTime();
+    if (answer.kind == AnswerKind::Never) {
+        playingUntil_ = std::max(playingUntil_, now + kAnswerDelay);
+        return;
+    }
     std::string position = args.empty() ? "" : args.front();
     if (answer.delay <= 0) {
         Post(answer.kind, position);
         return;
     }
-    pending_.push_back(Pending{Time::unscaledTime() + answer.delay, answer.kind, std::move(position)});
+    playingUntil_ = std::max(playingUntil_, now + answer.delay);
+    pending_.push_back(Pending{now + answer.delay, answer.kind, std::move(position)});
+}
+
+bool StandInSdk::playing() const {
+    return Time::unscaledTime() < playingUntil_;
 }
 
 int StandInSdk::CallCount(std::string_view called) const {

@@ -46,6 +46,10 @@ class StandInSdk final : public IJavaProxy {
     int CallCount(std::string_view method) const;
     size_t pendingAnswers() const { return pending_.size(); }
 
+    // True while an accepted rewarded video plays: from its request until its answer is due. A video
+    // that never answers plays for kAnswerDelay and then ends unanswered, as a player closing it would.
+    bool playing() const;
+
     // Posts the answers that are due; called once per frame.
     void Update();
 
@@ -68,6 +72,7 @@ class StandInSdk final : public IJavaProxy {
     std::vector<Call> calls_;
     std::deque<Answer> script_;
     std::vector<Pending> pending_;
+    double playingUntil_ = -1;
 };
 
 }  // namespace engine::android

@@ -74,6 +74,32 @@ TEST_F(StandInSdkTest, AnAnswerWithoutDelayIsPostedInsideTheCallAndArrivesWithTh
     EXPECT_EQ(functions.size(), 1u);
 }
 
+// A video plays from its request until its answer is due; one that never answers ends after the usual
+// wait; one answered inside the call never plays; other calls play nothing.
+TEST_F(StandInSdkTest, AVideoPlaysUntilItsAnswerIsDue) {
+    struct Case {
+        StandInSdk::Answer answer;
+        int playingFrames;  // of 0.25 s
+    } cases[] = {
+        {{StandInSdk::AnswerKind::Reward, StandInSdk::kAnswerDelay}, 12},
+        {{StandInSdk::AnswerKind::Fail, 1.0f}, 4},
+        {{StandInSdk::AnswerKind::Never}, 12},
+        {{StandInSdk::AnswerKind::Reward, 0.0f}, 0},
+    };
+    for (const Case& c : cases) {
+        sdk->CallStatic("fullRewardAd", {"2"});
+        EXPECT_FALSE(sdk->playing());
+        sdk->Script(c.answer);
+        Request();
+        for (int frame = 0; frame < c.playingFrames; ++frame) {
+            EXPECT_TRUE(sdk->playing()) << frame;
+            player.Step(0.25f);
+        }
+        EXPECT_FALSE(sdk->playing());
+        player.StepFrames(4, 0.25f);
+    }
+}
+
 TEST_F(StandInSdkTest, NoneRemovesTheProxy) {
     EXPECT_EQ(StandInSdk::Install("none"), nullptr);
     EXPECT_EQ(JavaProxy::Current(), nullptr);

@@ -192,6 +192,7 @@ Squad CardsManager::BuyCard(int idCard) {
     }
 
     if (luckyTimePercent >= kLuckyFull) {
+        ++luckyTimeFills;
         FireTrigger(kLuckyTimeTrigger);
         luckyTimePercent = 0;
     }

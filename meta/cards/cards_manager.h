@@ -90,6 +90,8 @@ class CardsManager : public LifetimeManagement::LifetimeBehaviour, public ICardC
     int boughtCardCount = 0;
     // The lucky meter, 0 to 99 between purchases.
     int luckyTimePercent = 0;
+    // How often the meter filled in this game; lucky time deals once per fill.
+    int luckyTimeFills = 0;
     // The price ladder and the meter gain per ladder position, built at initialization.
     std::vector<int> cardPrices;
     std::vector<int> luckyReward;

@@ -4,11 +4,18 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/routines/routine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "frameworks/units/interface_ref.h"
 #include "meta/wallet/currency_type.h"
 #include "shell/ads/i_rewarded_video.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class ScrollRect;
+}  // namespace engine
 
 namespace Tovarin {
 
@@ -47,6 +54,8 @@ class NotEnoughtCurrencyWindow : public engine::Behaviour {
     // Set by the scene: the publisher's video is built above this layer. Without it the video button
     // does nothing (logged once).
     UnitFramework::InterfaceRef<IRewardedVideo> rewardedVideo;
+    // The shop's scroll view that WainForOpen scrolls; set by the shop page.
+    engine::Ref<engine::ScrollRect> scrollView;
 
     // ---- state: the last request ----
     CurrencyType targetCurrency = CurrencyType::Soft;
@@ -62,6 +71,15 @@ class NotEnoughtCurrencyWindow : public engine::Behaviour {
     void Close();
     // Asks for the video; its reward pays at most once per request.
     void ShowVideo();
+
+    static constexpr float kScrollDelay = 0.26f;
+    static constexpr float kScrollSeconds = 1.0f;
+    static constexpr float kHighlightScale = 1.5f;
+    static constexpr float kHighlightSeconds = 0.55f;
+    // Scrolls `scrollView` to `target` (after kScrollDelay of game time when `delay` is set), then pulses
+    // the target and tints `targetImage`, when given, from yellow back to white. Start it on the window.
+    engine::Routine WainForOpen(engine::Ref<engine::RectTransform> target,
+                                engine::Ref<engine::Image> targetImage);
 
   protected:
     void Awake() override;

@@ -43,9 +43,9 @@ std::filesystem::path ScreenGraphLoader::MainScreenFile() {
 const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
         {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
-         "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage"},
+         "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage", "LuckyTimeWindow", "FastBuyCurrency"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
-         "ShopPage"},
+         "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency"},
     };
     return required;
 }

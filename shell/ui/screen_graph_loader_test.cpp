@@ -88,6 +88,13 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"GameTroopsNewCard", "NewCardsPage"},
         {"ShopPage", "ShopPage"},
         {"Back", "HomePage"},
+        // Lucky time over a purchase, a trip to the gem screen, then the bought card and back to the shop.
+        {"Next", "BattleSettingsPage"},
+        {"LuckyTimeWindow", "LuckyTimeWindow"},
+        {"FastBuyCurrency", "FastBuyCurrency"},
+        {"Back", "LuckyTimeWindow"},
+        {"Back", "NewCardsPage"},
+        {"GameTroopCardPage", "BattleSettingsPage"},
     };
     for (const Step& step : road) {
         PassLock();
