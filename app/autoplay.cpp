@@ -2,10 +2,12 @@
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "battle/army/army_cell.h"
@@ -33,10 +35,12 @@
 #include "meta/shop/bundle_info_ui.h"
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
+#include "meta/lootbox/loot_box.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
+#include "scenes/main_loot_boxes.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
@@ -54,6 +58,8 @@ constexpr double kPressInterval = 0.3;
 // How long the result page is looked at before continuing, and the setup page before editing.
 constexpr double kResultReadSeconds = 0.5;
 constexpr double kSetupLookSeconds = 0.5;
+// Game seconds the home page looks at its box buttons before it plays.
+constexpr double kBoxLookSeconds = 1.0;
 // Game seconds into a war before the rally flag is placed: the armies have met by then.
 constexpr double kFlagPlaceSeconds = 2.0;
 // The player's front row, middle cell: the flag goes just ahead of the player's lines.
@@ -108,6 +114,7 @@ class Autoplay::Session {
                 return CheckPageCap(page, now);
             }
             if (played >= owner.options.battles) return false;
+            if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
         } else if (page == "BattleSettingsPage") {
             if (now - pageSince < kSetupLookSeconds || !EditArmy(*screens, page, now))
@@ -314,21 +321,40 @@ class Autoplay::Session {
             else
                 owner.out << "A tap on " << bundle->name << " in the shop bought nothing" << std::endl;
         });
+    // On the home page: looks at the shown box buttons for a moment of game time (the clock's first time
+    // comes in meanwhile; the real wait for it costs no frames, so a seed plays the same), then taps one
+    // whose box is due. True while it is busy with the boxes.
+    bool OpenDueBox(UIStateController& screens, const std::string& page, double now) {
+        bool shown = false;
+        for (const char* name : {Scenes::kTroopBoxButton, Scenes::kHeroBoxButton}) {
+            engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
+            LootBox* box = button ? button->gameObject().GetComponent<LootBox>() : nullptr;
+            if (!box || !button->gameObject().activeInHierarchy()) continue;
+            shown = true;
+            if (now - pageSince < kBoxLookSeconds) continue;
+            if (!box->isAvailable || !button->interactable()) continue;
+            const std::string kind = box->cardType == CardType::Hero ? "hero" : "troop";
+            foundHero.clear();
+            granted.reset();
+            return Press(screens, page, name, now, [this, kind] {
+                if (!foundHero.empty())
+                    owner.out << "Opened the " << kind << " box: found " << foundHero << std::endl;
+                else if (granted)
+                    owner.out << "Opened the " << kind << " box: " << granted->first << " level "
+                              << granted->second + 1 << std::endl;
+            });
+        }
+        if (!shown || now - pageSince >= kBoxLookSeconds) return false;
+        const CloudTimeManager::State clock = CloudTimeManager::currentState();
+        if (clock == CloudTimeManager::State::NotInitialized ||
+            clock == CloudTimeManager::State::Initializing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return true;
     }
 
     // Before a battle: buy one card when the coins cover it, then merge equal squads on the field by
     // dragging one onto the other, one drag at a time. True once there is nothing more to do.
     bool EditArmy(UIStateController& screens, const std::string& page, double now) {
-        if (!heroBoxTried) {
-            heroBoxTried = true;
-            foundHero.clear();
-            if (Press(screens, page, Scenes::kHeroBoxButton, now, [this] {
-                    if (!foundHero.empty())
-                        owner.out << "Opened the hero box: found " << foundHero << std::endl;
-                }))
-                return false;
-        }
         CardsManager* cards = CardsManager::Instance();
         if (!cardTried && cards) {
             cardTried = true;
@@ -504,7 +530,6 @@ class Autoplay::Session {
         battleConnections.clear();
         record = BattleRecord{};
         cardTried = false;
-        heroBoxTried = false;
         walletBefore.reset();
         resultSeen = false;
         warStarted = false;
@@ -529,7 +554,6 @@ class Autoplay::Session {
     std::optional<std::pair<int, int>> walletBefore;
     BattleRecord record;
     bool cardTried = false;
-    bool heroBoxTried = false;
     bool shopVisited = false;
     bool shopBuyTried = false;
     std::string foundHero;

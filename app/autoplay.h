@@ -13,10 +13,10 @@ class Player;
 namespace Tovarin {
 
 // Plays campaign battles the way a player does: it looks at the page the screens show and presses that
-// page's buttons (play, fight, continue; resume on a pause; the free hero box; in a war the hero's button
-// when it is ready, the flag button when a reinforcement is ready) and taps the field once a war to place
-// the rally flag, nothing else. One line per battle and a summary go to `out`.
-// Saves of the running game that failed: its save files' and the installed settings store's.
+// page's buttons (play, fight, continue; resume on a pause; a due box on the home page; in a war the hero's
+// button when it is ready, the flag button when a reinforcement is ready) and taps the field once a war to
+// place the rally flag, nothing else. One line per battle and a summary go to `out`. Saves of the running
+// game that failed: its save files' and the installed settings store's.
 int FailedSaveCount();
 
 class Autoplay {

@@ -56,10 +56,12 @@ TEST(AutoplaySummary, AnArmyWhoseSaveFailedIsNotClaimedAsSaved) {
     EXPECT_TRUE(warned);
 }
 
-// On a new game the autoplay opens the free hero box, and in the battle its hero casts by the hero button
-// (auto-cast stays off) and the flag is placed by a tap on the field; the battle line says so.
+// On a new game the autoplay opens the hero box the game starts with, and in the battle its hero casts by the
+// hero button (auto-cast stays off) and the flag is placed by a tap on the field; the battle line says so.
 TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
     Scenes::MainGame game;
+    // The box timer runs on the clock's time, which the test gives instead of the time service.
+    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
     std::ostringstream out;
     Autoplay::Options options;
     options.battles = 1;
@@ -119,23 +121,43 @@ TEST(AutoplayVideos, TheShortagePopupsVideoIsWatchedAndCounted) {
         else
             EXPECT_FALSE(engine::android::Toast::Shown().empty()) << "the request was not made";
     }
-    // A purchase that fills the lucky meter opens lucky time; the autoplay takes the free card and goes on.
-    TEST(AutoplayCards, ACardBoughtThroughTheShopWindowOpensLuckyTimeAndTheFreeCardIsTaken) {
-        Scenes::MainGame game(false);
-        engine::SettingsStore::Current().SetInt(CardsManager::kLuckyTimePercentKey,
-                                                CardsManager::kLuckyFull - 1);
-        game.Start();
-        std::ostringstream out;
-        Autoplay::Options options;
-        options.battles = 1;
-        options.frameTime = Scenes::MainGame::kFrame;
-        ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
-        const std::string text = out.str();
-        const size_t bought = text.find("Bought a card for 300 coins: ");
-        ASSERT_NE(bought, std::string::npos) << text;
-        EXPECT_NE(text.find("Lucky time: took the free card", bought), std::string::npos) << text;
-        EXPECT_EQ(CardsManager::Instance()->luckyTimeFills, 1);
-    }
+}
+
+// A purchase that fills the lucky meter opens lucky time; the autoplay takes the free card and goes on.
+TEST(AutoplayCards, ACardBoughtThroughTheShopWindowOpensLuckyTimeAndTheFreeCardIsTaken) {
+    Scenes::MainGame game(false);
+    engine::SettingsStore::Current().SetInt(CardsManager::kLuckyTimePercentKey, CardsManager::kLuckyFull - 1);
+    game.Start();
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
+    const std::string text = out.str();
+    const size_t bought = text.find("Bought a card for 300 coins: ");
+    ASSERT_NE(bought, std::string::npos) << text;
+    EXPECT_NE(text.find("Lucky time: took the free card", bought), std::string::npos) << text;
+    EXPECT_EQ(CardsManager::Instance()->luckyTimeFills, 1);
+}
+
+// A due troop box on the home page is opened before the battle, and the run says what it gave.
+TEST(AutoplayBoxes, ADueTroopBoxIsOpenedOnTheHomePage) {
+    Scenes::MainGame game;
+    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    BagAbility* wallet = Scenes::MainGame::Wallet();
+    ASSERT_NE(wallet, nullptr);
+    wallet->SetSimpleBoxCount(1);
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    Autoplay autoplay(*game.player, options, out);
+    ASSERT_EQ(autoplay.Run(), 0) << out.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Opened the troop box: "), std::string::npos) << text;
+    EXPECT_LT(text.find("Opened the troop box: "), text.find("Battle 1: ")) << text;
+    EXPECT_EQ(wallet->SimpleBoxCount(), 0);
+}
 
 }  // namespace
 }  // namespace Tovarin

@@ -20,6 +20,7 @@
 #include "meta/editor/register_meta_editor_types.h"
 #include "meta/heroes/register_meta_heroes_types.h"
 #include "meta/hud/register_meta_hud_types.h"
+#include "meta/lootbox/register_meta_lootbox_types.h"
 #include "meta/shop/register_meta_shop_types.h"
 #include "meta/shop/register_shop_page_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
@@ -59,6 +60,7 @@ void RegisterAllTypes() {
     RegisterMetaHudTypes();
     RegisterMetaShopTypes();
     RegisterShopPageTypes();
+    RegisterMetaLootboxTypes();
     RegisterPublisherAdsTypes();
 }
 

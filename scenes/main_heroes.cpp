@@ -14,8 +14,6 @@
 #include "meta/heroes/hero_points_content.h"
 #include "meta/heroes/hero_points_manager.h"
 #include "meta/heroes/heroes_manager.h"
-#include "scenes/main_screens.h"
-#include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin::Scenes {
 
@@ -56,35 +54,6 @@ void BuildHeroes(const Battlefield& battlefield, const HeroPointsContent& points
         manager->heroPoints.emplace_back(point);
     }
     pointsObject->SetActive(true);
-}
-
-void BuildHeroBox(const MainScreens& screens) {
-    UIStateController::State* setup =
-        screens.controller ? screens.controller->FindState("BattleSettingsPage") : nullptr;
-    HeroesManager* roster = HeroesManager::Instance();
-    if (!setup || setup->uiPanels.empty() || !roster) return;
-    engine::Button* button = MakeButton(kHeroBoxButton, &setup->uiPanels.front()->gameObject(), "Hero box");
-    engine::Ref<engine::GameObject> shown(&button->gameObject());
-    MakePanelButton(*button, "", [shown] {
-        CardsManager* cards = CardsManager::Instance();
-        HeroesManager* heroes = HeroesManager::Instance();
-        if (!cards || !heroes || !heroes->foundHeroes.empty()) return;
-        cards->GetSquadFromBox(CardType::Hero, 1, {}, "BattleSettingsPage", true);
-        if (shown && !heroes->foundHeroes.empty()) shown->SetActive(false);
-    });
-    // The roster loads with the game, after the scene is built: the box is judged as the page opens.
-    screens.controller->onChangeState.Add(
-        [shown](UIStateController::State* state) {
-            HeroesManager* heroes = HeroesManager::Instance();
-            if (shown && state && state->name == "BattleSettingsPage")
-                shown->SetActive(heroes && heroes->foundHeroes.empty());
-        },
-        &button->gameObject());
-    roster->HeroFound.Add(
-        [shown](SquadInfoPtr, HeroesManager*) {
-            if (shown) shown->SetActive(false);
-        },
-        &button->gameObject());
 }
 
 }  // namespace Tovarin::Scenes

@@ -7,13 +7,6 @@ struct HeroPointsContent;
 
 namespace Tovarin::Scenes {
 
-struct MainScreens;
-
-// The setup page's "Hero box" button: a free hero box that finds the player's first hero, shown while no
-// hero is found. A stand-in for the timed hero chest of the home page until loot boxes come.
-inline constexpr const char* kHeroBoxButton = "HeroBoxButton";
-void BuildHeroBox(const MainScreens& screens);
-
 // The heroes of the main scene: the roster ("HeroesManager", which takes the hero cards the card shop
 // grants and keeps the found heroes' squads in the player's inventory) and the hero points ("HeroPoints",
 // tappable spots on the player's side of the field, from `points`) where the active hero's unit stands

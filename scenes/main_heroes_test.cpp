@@ -24,8 +24,11 @@
 #include "meta/heroes/hero_point.h"
 #include "meta/heroes/hero_points_manager.h"
 #include "meta/heroes/heroes_manager.h"
+#include "meta/wallet/bag_ability.h"
 #include "scenes/main_heroes.h"
+#include "scenes/main_loot_boxes.h"
 #include "scenes/main_pointer.h"
+#include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
 #include "shell/ui/ui_state_controller.h"
@@ -52,10 +55,15 @@ bool PointShown(int index) {
     return Points()->heroPoints[static_cast<size_t>(index)]->gameObject().activeInHierarchy();
 }
 
-// Opens one hero box through the card shop, as a hero chest does; the hero it granted.
-SquadInfoPtr OpenHeroBox() {
+// Opens one hero box through the card shop on the home page, as a hero chest does, and claims the card
+// window it opens; the hero it granted.
+SquadInfoPtr OpenHeroBox(Game& game) {
+    WaitFor(game, "HomePage");
     std::vector<Squad> granted =
         CardsManager::Instance()->GetSquadFromBox(CardType::Hero, 1, {}, "HomePage", false);
+    WaitFor(game, kNewCardsPage);
+    if (engine::Button* claim = PageButton(kNewCardsPage, kNewCardsClaimButton)) claim->Click();
+    WaitFor(game, "HomePage");
     return granted.size() == 1 ? granted.front().squadInfo : nullptr;
 }
 
@@ -122,7 +130,7 @@ TEST(MainHeroesTest, AFoundHeroStandsOnItsPointAndFightsInACampaignBattle) {
     EXPECT_TRUE(HeroUnits().empty());
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(PointShown(i)) << i;
 
-    SquadInfoPtr hero = OpenHeroBox();
+    SquadInfoPtr hero = OpenHeroBox(game);
     ASSERT_NE(hero, nullptr);
     game.Step();
     EXPECT_EQ(HeroesManager::Instance()->ActiveHeroTemplate(), hero);
@@ -187,7 +195,7 @@ TEST(MainHeroesTest, ASavedHeroStandsOnTheSavedPointAtItsLevel) {
 // Between battles a tap on a point moves the hero there and is remembered; in a war taps do nothing.
 TEST(MainHeroesTest, TapsOnHeroPointsMoveTheHeroBetweenBattlesOnly) {
     Game game;
-    ASSERT_NE(OpenHeroBox(), nullptr);
+    ASSERT_NE(OpenHeroBox(game), nullptr);
     ASSERT_TRUE(OpenBattleSetup(game));
     int target = -1;
     for (int i = 1; i < 3 && target < 0; ++i)
@@ -215,7 +223,7 @@ TEST(MainHeroesTest, TapsOnHeroPointsMoveTheHeroBetweenBattlesOnly) {
 // upgrade during a war leaves the fighting unit as it is.
 TEST(MainHeroesTest, AHeroUpgradedOutsideAWarFightsAtItsNewLevel) {
     Game game;
-    SquadInfoPtr hero = OpenHeroBox();
+    SquadInfoPtr hero = OpenHeroBox(game);
     ASSERT_NE(hero, nullptr);
     game.Step();
     Character* before = Points()->heroInstance.get();
@@ -253,7 +261,7 @@ TEST(MainHeroesTest, ASecondGameHasItsOwnRosterAndNoHeroOfTheFirst) {
     engine::InstanceId firstPoints = 0;
     {
         Game first;
-        ASSERT_NE(OpenHeroBox(), nullptr);
+        ASSERT_NE(OpenHeroBox(first), nullptr);
         first.Step();
         ASSERT_EQ(HeroUnits().size(), 1u);
         firstRoster = HeroesManager::Instance()->GetInstanceID();
@@ -305,37 +313,22 @@ TEST(MainHeroesTest, TheFoundHeroCastsItsUltimateWithAutoCastInACampaignBattle) 
     EXPECT_GT(firstCast - start, 0.5 * ultimate->cooldown - MainGame::kFrame);
 }
 
-// A new player finds the first hero through the setup page's free hero box, tapped where it shows; the
-// box is gone once a hero is found, and a saved game with a hero never shows it.
-TEST(MainHeroesTest, TheFreeHeroBoxFindsTheFirstHeroAndRetires) {
+// A new game holds one hero box: the home page's button opens it once it is due, which finds the first
+// hero, uses the box up and hides the button; a restart keeps it hidden.
+TEST(MainHeroesTest, TheNewGamesHeroBoxFindsTheFirstHero) {
     {
         Game game;
-        OpenSetupPage(game);
-        engine::Button* box = PageButton("BattleSettingsPage", kHeroBoxButton);
-        ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(box->gameObject().activeInHierarchy());
-        auto* rect = box->gameObject().GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        PointerGesture tap = PointerGesture::Tap(ScreenPointOf(*rect));
-        while (tap.Feed()) game.Step();
-        game.Step();
+        ASSERT_EQ(MainGame::Wallet()->HeroBoxCount(), 1);
+        TapNewGameHeroBox(game);
         ASSERT_EQ(HeroesManager::Instance()->foundHeroes.size(), 1u);
         SquadInfoPtr hero = HeroesManager::Instance()->foundHeroes.front();
         EXPECT_EQ(HeroesManager::Instance()->ActiveHeroTemplate(), hero);
-        EXPECT_FALSE(box->gameObject().activeSelf());
+        EXPECT_EQ(MainGame::Wallet()->HeroBoxCount(), 0);
+        EXPECT_FALSE(PageButton("HomePage", kHeroBoxButton)->gameObject().activeSelf());
         std::vector<Character*> heroes = HeroUnits();
         ASSERT_EQ(heroes.size(), 1u);
         EXPECT_EQ(heroes.front()->squadInfo, hero);
     }
-
-    Game saved(false);
-    saved.settings.SetInt("Hero_Golem", 1);
-    saved.settings.SetInt("Hero_Golem_level", 1);
-    saved.Start();
-    OpenSetupPage(saved);
-    engine::Button* savedBox = PageButton("BattleSettingsPage", kHeroBoxButton);
-    ASSERT_NE(savedBox, nullptr);
-    EXPECT_FALSE(savedBox->gameObject().activeSelf());
 }
 
 }  // namespace

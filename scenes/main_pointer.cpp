@@ -15,8 +15,8 @@
 #include "meta/editor/inventory_panel.h"
 #include "scenes/collection_screens.h"
 #include "scenes/main_card_shop.h"
-#include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
+#include "scenes/main_loot_boxes.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
 
@@ -31,15 +31,19 @@ struct Placement {
     const char* button;
     float x;  // share of the screen's width
     float width = 260.0f;
+    int row = 0;  // 0 is the bar along the bottom edge, 1 the row above it
 };
 constexpr float kSquare = 120.0f;
+constexpr float kBoxButtonWidth = 140.0f;
 constexpr Placement kPlacements[] = {
     {"HomePage", MainScreens::kSettingsButton, 0.12f},
     {"HomePage", kShopButton, 0.37f, 220.0f},
     {"HomePage", MainScreens::kPlayButton, 0.62f},
+    // The boxes in a row of their own above the bar: six buttons do not fit across a phone.
+    {"HomePage", kTroopBoxButton, 0.31f, kBoxButtonWidth, 1},
+    {"HomePage", kHeroBoxButton, 0.69f, kBoxButtonWidth, 1},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
     {"BattleSettingsPage", MainScreens::kBackButton, 0.12f},
-    {"BattleSettingsPage", kHeroBoxButton, 0.31f},
     {"BattleSettingsPage", MainScreens::kBuyCardButton, 0.5f},
     {"BattleSettingsPage", MainScreens::kFightButton, 0.88f},
     {"FightPage", "AutoCastButton", 0.12f, kSquare},
@@ -59,6 +63,9 @@ constexpr Placement kPlacements[] = {
     {CollectionScreens::kTroopsView, MainScreens::kBackButton, 0.12f},
     {kLuckyTimePage, kLuckyContinueButton, 0.5f},
     {kFastBuyPage, MainScreens::kBackButton, 0.12f},
+    {kLootBoxPanelPage, MainScreens::kBackButton, 0.12f},
+    {kLootBoxPanelPage, kLootBoxVideoButton, 0.4f},
+    {kLootBoxPanelPage, kLootBoxGemsButton, 0.68f},
 };
 constexpr float kBarHeight = 120.0f;
 constexpr float kInventoryHeight = 200.0f;
@@ -78,7 +85,7 @@ void PlaceControls(const MainScreens& screens) {
                 engine::RectTransform* rect = engine::RectTransform::Ensure(button->gameObject());
                 rect->set_sizeDelta(engine::Vector2(placement.width, kBarHeight));
                 button->transform().set_position(
-                    engine::Vector3(width * placement.x, kBarHeight * scale / 2, 0));
+                    engine::Vector3(width * placement.x, kBarHeight * scale * (placement.row + 0.5f), 0));
             }
     // The inventory along the top edge, above the player's field.
     if (InventoryPanel* panel = screens.inventoryPanel) {

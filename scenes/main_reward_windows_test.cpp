@@ -19,7 +19,6 @@
 #include "meta/wallet/not_enought_currency_window.h"
 #include "meta/wallet/receive_coins_view.h"
 #include "publisher/sdk/xanqo_sdk_manager.h"
-#include "scenes/main_heroes.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
 #include "shell/ui/ui_panel.h"
@@ -73,10 +72,9 @@ TEST(MainRewardWindows, ABoughtCardShowsInTheWindowTurnsAndItsClaimReturnsToTheS
     EXPECT_EQ(window->squadsCount, 0);
 }
 
-TEST(MainRewardWindows, TheFreeHeroBoxShowsItsHeroCard) {
+TEST(MainRewardWindows, TheNewGamesHeroBoxShowsItsHeroCard) {
     MainGame game;
-    OpenSetupPage(game);
-    Tap("BattleSettingsPage", kHeroBoxButton);
+    TapNewGameHeroBox(game);
     WaitFor(game, kNewCardsPage);
     NewCardsWindow* window = Window();
     ASSERT_EQ(window->squadCardUIInfos.size(), 1u);
@@ -86,7 +84,7 @@ TEST(MainRewardWindows, TheFreeHeroBoxShowsItsHeroCard) {
     EXPECT_FALSE(HeroesManager::Instance()->foundHeroes.empty());
     game.Step(30);
     Tap(kNewCardsPage, kNewCardsClaimButton);
-    WaitFor(game, "BattleSettingsPage");
+    WaitFor(game, "HomePage");
 }
 
 TEST(MainRewardWindows, ACardThePlayerCannotPayOpensTheShortageVideo) {

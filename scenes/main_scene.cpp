@@ -46,6 +46,8 @@
 #include "meta/editor/squad_info_ui.h"
 #include "meta/heroes/hero_points_content.h"
 #include "meta/hud/canvas_manager.h"
+#include "meta/lootbox/loot_box.h"
+#include "meta/lootbox/loot_boxes_content.h"
 #include "meta/shop/shop_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
@@ -60,6 +62,7 @@
 #include "scenes/main_hud.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_looks.h"
+#include "scenes/main_loot_boxes.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_reward_windows.h"
@@ -92,6 +95,7 @@ struct MainContent {
     GameStylesContent styles = GameStylesContent::LoadDefault(animations, army);
     HeroPointsContent heroPoints = HeroPointsContent::LoadDefault();
     ShopContent shop = ShopContent::LoadDefault();
+    LootBoxesContent lootBoxes = LootBoxesContent::LoadDefault();
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -168,15 +172,18 @@ void BuildMain() {
     MainScreens screens = BuildMainScreens(content->mainScreen, army.FindSide("Player"));
     BuildSettingsPage(screens);
     engine::Ref<CanvasManager> canvas = screens.canvasManager;
+    const MainLootBoxes lootBoxes = BuildLootBoxes(screens, content->lootBoxes, content->audio);
 
     BattlefieldOptions options;
     options.withArmyManager = true;
-    options.addPlayerAbilities = [canvas, content, &screens](engine::GameObject& team) {
+    options.addPlayerAbilities = [canvas, content, &screens, lootBoxes](engine::GameObject& team) {
         BuildPlayerTeam(team, content->team, screens);
         engine::GameObject::Create("Inventory", &team)->AddComponent<InventoryAbility>();
         // The top bar follows the wallet; the campaign strip is drawn once the wallet knows the level.
         auto* bag = engine::GameObject::Create("Bag", &team)->AddComponent<BagAbility>();
         if (CanvasManager* frame = canvas.get()) bag->coinCounters = frame->CoinCounters();
+        bag->simpleBox = static_cast<ILootBoxButton*>(lootBoxes.troopBox);
+        bag->heroBox = static_cast<ILootBoxButton*>(lootBoxes.heroBox);
         LevelsManager::InstallWalletHooks(*bag);
     };
     Battlefield battlefield = BuildBattlefield(army, content->animations, options);
@@ -282,10 +289,10 @@ void BuildMain() {
     BuildStyleScenery(content->styles);
     BuildCollectionScreens(screens, content->styles);
     BuildMainHud(screens, battlefield);
-    BuildHeroBox(screens);
     BuildCardShop(screens);
     BuildRewardWindows(screens, content->audio);
     BuildAds(screens);
+    ConnectLootBoxAds(lootBoxes);
     BuildShop(screens, content->shop, army);
     BuildShopPage(screens);
     BuildAdPlaceholder();

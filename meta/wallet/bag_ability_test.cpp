@@ -158,7 +158,7 @@ TEST_F(BagAbilityTest, EveryUnusableNumberOfTheMainSaveIsRepairedAndLogged) {
 }
 
 TEST_F(BagAbilityTest, OnlyARealChangeWritesTheSaveOrRaisesAnything) {
-    MakeWallet();  // the new-game default: 1000 coins, 50 gems, nothing else
+    MakeWallet();  // the new-game default: 1000 coins, 50 gems, one hero box
     int boxEvents = 0;
     bag->SimpleBoxAdded.Add([&](BagAbility*) { ++boxEvents; });
     bag->HeroBoxAdded.Add([&](BagAbility*) { ++boxEvents; });
@@ -178,8 +178,8 @@ TEST_F(BagAbilityTest, OnlyARealChangeWritesTheSaveOrRaisesAnything) {
         [](BagAbility& b) { b.SetCurrentLevel(0); },
         [](BagAbility& b) { b.SetDoubleCoin(0); },
         [](BagAbility& b) { b.SetFirstPurchase(false); },
-        [](BagAbility& b) { b.SetSimpleBoxCount(0); },
-        [](BagAbility& b) { b.SetHeroBoxCount(-4); },  // stored as 0, which it is already
+        [](BagAbility& b) { b.SetSimpleBoxCount(-4); },  // stored as 0, which it is already
+        [](BagAbility& b) { b.SetHeroBoxCount(1); },
     };
     for (size_t i = 0; i < unchanged.size(); ++i) {
         SCOPED_TRACE(i);
@@ -202,7 +202,7 @@ TEST_F(BagAbilityTest, OnlyARealChangeWritesTheSaveOrRaisesAnything) {
         {[](BagAbility& b) { b.SetDoubleCoin(2); }, R"("doubleCoin":2)"},
         {[](BagAbility& b) { b.SetFirstPurchase(true); }, R"("firstPurchase":true)"},
         {[](BagAbility& b) { b.SetSimpleBoxCount(2); }, R"("simpleBoxCount":2)"},
-        {[](BagAbility& b) { b.SetHeroBoxCount(1); }, R"("heroBoxCount":1)"},
+        {[](BagAbility& b) { b.SetHeroBoxCount(0); }, R"("heroBoxCount":0)"},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.written);

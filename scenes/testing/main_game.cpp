@@ -11,8 +11,11 @@
 #include "meta/battlefield/result_page.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/framework_boot.h"
+#include "scenes/main_loot_boxes.h"
+#include "scenes/main_pointer.h"
 #include "scenes/main_scene.h"
 #include "scenes/main_screens.h"
+#include "shell/clock/cloud_time_manager.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin::Scenes {
@@ -80,6 +83,46 @@ bool StartCampaignWar(MainGame& game) {
     WarManager* war = WarManager::Instance();
     for (int frame = 0; frame < 300 && war && !war->IsWarRunning(); ++frame) game.Step();
     return war && war->IsWarRunning();
+}
+
+void HoldCloudClock(MainGame& game, engine::DateTime now) {
+    CloudTimeManager* clock = CloudTimeManager::Instance();
+    ASSERT_NE(clock, nullptr);
+    // Without a source the fetch fails at once; a failed clock never fetches again by itself.
+    clock->cloudTimeFormats.clear();
+    clock->Reconnect();
+    game.Step(2);
+    CloudTimeManager::Shared()->now = now;
+    clock->IsLoaded = true;
+    clock->onLoadTimeData.Invoke();
+}
+
+void TickCloudClock(engine::DateTime now) {
+    CloudTimeManager* clock = CloudTimeManager::Instance();
+    ASSERT_NE(clock, nullptr);
+    CloudTimeManager::Shared()->now = now;
+    for (const TickListener& listener : std::vector<TickListener>(clock->onTickCallbacks))
+        if (!listener.targetDestroyed()) listener();
+}
+
+engine::DateTime CloudClockNow() {
+    return CloudTimeManager::now();
+}
+
+void TapNewGameHeroBox(MainGame& game) {
+    WaitFor(game, "HomePage");
+    HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    // The first tick stores the time; the box is due from the next one on.
+    game.Step(2);
+    engine::Button* box = PageButton("HomePage", kHeroBoxButton);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->gameObject().activeInHierarchy());
+    ASSERT_TRUE(box->interactable());
+    auto* rect = box->gameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    PointerGesture tap = PointerGesture::Tap(ScreenPointOf(*rect));
+    while (tap.Feed()) game.Step();
+    game.Step();
 }
 
 }  // namespace Tovarin::Scenes

@@ -5,6 +5,7 @@
 
 #include "engine/storage/settings_store.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/text/date_time.h"
 #include "engine/time/player.h"
 #include "engine/time/stopwatch.h"
 
@@ -62,5 +63,18 @@ void OpenSetupPage(MainGame& game);
 
 // From the home page through the setup page's fight button until the war runs; false when it did not start.
 bool StartCampaignWar(MainGame& game);
+
+// Takes the game's cloud clock off the network: it asks no time source any more, counts as loaded at `now`
+// and goes on with the frames from there, so timers on it run on game frames alone.
+void HoldCloudClock(MainGame& game, engine::DateTime now);
+
+// Moves the held clock to `now` and runs its tick listeners once.
+void TickCloudClock(engine::DateTime now);
+
+// The held clock's time.
+engine::DateTime CloudClockNow();
+
+// On the home page of a new game: holds the clock, lets the hero box fall due and taps it where it shows.
+void TapNewGameHeroBox(MainGame& game);
 
 }  // namespace Tovarin::Scenes

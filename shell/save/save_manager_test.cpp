@@ -32,7 +32,7 @@ std::string EmptyCells(int count) {
 
 constexpr const char* kDefaultMain =
     R"({"softCoin":1000,"hardCoin":50,"doubleCoin":0,"flagPosition":{"x":0.0,"y":0.0,"z":0.0},)"
-    R"("simpleBoxCount":0,"heroBoxCount":0,"currentLevel":0,"cardsBoughtCount":0,"firstPurchase":false})";
+    R"("simpleBoxCount":0,"heroBoxCount":1,"currentLevel":0,"cardsBoughtCount":0,"firstPurchase":false})";
 
 class FakeWallet : public IMainDataSource {
   public:

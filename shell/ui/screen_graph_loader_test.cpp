@@ -83,6 +83,13 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"BattleSettingsPage", "BattleSettingsPage"},
         {"GameTroopsNewCard", "NewCardsPage"},
         {"HomePage", "HomePage"},
+        {"LootBoxPanel", "LootBoxPanel"},
+        {"Back", "HomePage"},
+        {"GameTroopsNewCard", "NewCardsPage"},
+        {"HomePage", "HomePage"},
+        {"LootBoxPanel", "LootBoxPanel"},
+        {"GameTroopsNewCard", "NewCardsPage"},
+        {"HomePage", "HomePage"},
         // A purchase in the shop shows the card window, whose continue leads back to the shop.
         {"ShopPage", "ShopPage"},
         {"GameTroopsNewCard", "NewCardsPage"},
