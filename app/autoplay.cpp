@@ -32,10 +32,10 @@
 #include "meta/cards/cards_manager.h"
 #include "meta/editor/army_edit_model.h"
 #include "meta/heroes/heroes_manager.h"
+#include "meta/lootbox/loot_box.h"
 #include "meta/shop/bundle_info_ui.h"
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
-#include "meta/lootbox/loot_box.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
@@ -273,6 +273,37 @@ class Autoplay::Session {
         return true;
     }
 
+    // On the home page: looks at the shown box buttons for a moment of game time (the clock's first time
+    // comes in meanwhile; the real wait for it costs no frames, so a seed plays the same), then taps one
+    // whose box is due. True while it is busy with the boxes.
+    bool OpenDueBox(UIStateController& screens, const std::string& page, double now) {
+        bool shown = false;
+        for (const char* name : {Scenes::kTroopBoxButton, Scenes::kHeroBoxButton}) {
+            engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
+            LootBox* box = button ? button->gameObject().GetComponent<LootBox>() : nullptr;
+            if (!box || !button->gameObject().activeInHierarchy()) continue;
+            shown = true;
+            if (now - pageSince < kBoxLookSeconds) continue;
+            if (!box->isAvailable || !button->interactable()) continue;
+            const std::string kind = box->cardType == CardType::Hero ? "hero" : "troop";
+            foundHero.clear();
+            granted.reset();
+            return Press(screens, page, name, now, [this, kind] {
+                if (!foundHero.empty())
+                    owner.out << "Opened the " << kind << " box: found " << foundHero << std::endl;
+                else if (granted)
+                    owner.out << "Opened the " << kind << " box: " << granted->first << " level "
+                              << granted->second + 1 << std::endl;
+            });
+        }
+        if (!shown || now - pageSince >= kBoxLookSeconds) return false;
+        const CloudTimeManager::State clock = CloudTimeManager::currentState();
+        if (clock == CloudTimeManager::State::NotInitialized ||
+            clock == CloudTimeManager::State::Initializing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return true;
+    }
+
     // A shop tile the wallet can pay at once: coins or gems, not sold out, not behind a video.
     static BundleInfoUI* ShopTile() {
         ShopManager* shop = ShopManager::Instance();
@@ -321,34 +352,6 @@ class Autoplay::Session {
             else
                 owner.out << "A tap on " << bundle->name << " in the shop bought nothing" << std::endl;
         });
-    // On the home page: looks at the shown box buttons for a moment of game time (the clock's first time
-    // comes in meanwhile; the real wait for it costs no frames, so a seed plays the same), then taps one
-    // whose box is due. True while it is busy with the boxes.
-    bool OpenDueBox(UIStateController& screens, const std::string& page, double now) {
-        bool shown = false;
-        for (const char* name : {Scenes::kTroopBoxButton, Scenes::kHeroBoxButton}) {
-            engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
-            LootBox* box = button ? button->gameObject().GetComponent<LootBox>() : nullptr;
-            if (!box || !button->gameObject().activeInHierarchy()) continue;
-            shown = true;
-            if (now - pageSince < kBoxLookSeconds) continue;
-            if (!box->isAvailable || !button->interactable()) continue;
-            const std::string kind = box->cardType == CardType::Hero ? "hero" : "troop";
-            foundHero.clear();
-            granted.reset();
-            return Press(screens, page, name, now, [this, kind] {
-                if (!foundHero.empty())
-                    owner.out << "Opened the " << kind << " box: found " << foundHero << std::endl;
-                else if (granted)
-                    owner.out << "Opened the " << kind << " box: " << granted->first << " level "
-                              << granted->second + 1 << std::endl;
-            });
-        }
-        if (!shown || now - pageSince >= kBoxLookSeconds) return false;
-        const CloudTimeManager::State clock = CloudTimeManager::currentState();
-        if (clock == CloudTimeManager::State::NotInitialized ||
-            clock == CloudTimeManager::State::Initializing)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return true;
     }
 

@@ -20,6 +20,7 @@
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manaer.h"
 #include "meta/shop/shop_manager.h"
+#include "meta/wallet/not_enought_currency_window.h"
 #include "scenes/main_looks.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_screens.h"
@@ -102,6 +103,7 @@ void BuildShopPage(MainScreens& screens) {
     scroll->set_verticalScrollbar(bar);
 
     shop->scrollRect = scroll;
+    if (NotEnoughtCurrencyWindow* shortage = shop->notEnoughtCurrency.get()) shortage->scrollView = scroll;
     shop->contentGroup = engine::RectTransform::Ensure(*content);
     shop->bundleTitle = &Title("BundlesTitle", content)->transform();
     shop->troopsTitle = &Title("TroopsTitle", content)->transform();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -107,6 +108,37 @@ TEST(MainShopPageTest, TheShopEntriesShowOnlyWhereTheShopCanOpen) {
     OpenSetupPage(game);
     EXPECT_FALSE(coins->gameObject().activeSelf());
     EXPECT_FALSE(TopBarButton(kAddGemsButton)->gameObject().activeSelf());
+}
+
+// The troop bundle's info button opens the tooltip with a heading per rarity of its troop cards; the
+// coin packs carry no info button.
+TEST(MainShopPageTest, TheTroopBundlesInfoButtonListsItsRarities) {
+    MainGame game;
+    game.Step(2);
+    BundleInfoUI* troops = TileOf("TroopCards");
+    ASSERT_NE(troops, nullptr);
+    EXPECT_FALSE(TileOf("SoftCoinsSmall")->bundleInfoButton->gameObject().activeSelf());
+    ASSERT_TRUE(troops->bundleInfoButton->gameObject().activeSelf());
+    int lowest = 1000;
+    int highest = -1;
+    for (const ShopProduct& product : troops->currentBundle->products)
+        if (product.type == ShopProduct::Type::TroopCard) {
+            lowest = std::min(lowest, product.rare);
+            highest = std::max(highest, product.maxRare);
+        }
+    ASSERT_LE(lowest, highest);
+    troops->bundleInfoButton->onClick.Invoke();
+    ShopManager* shop = ShopManager::Instance();
+    ASSERT_TRUE(shop->bundleUIinfo->activeSelf());
+    const std::string text = shop->bundleUIinfoText->text();
+    int headings = 0;
+    for (size_t at = text.find("\t<color=#"); at != std::string::npos; at = text.find("\t<color=#", at + 1))
+        ++headings;
+    EXPECT_EQ(headings, highest - lowest + 1) << text;
+    EXPECT_NE(text.find("\t\t"), std::string::npos) << "troop types under the headings: " << text;
+    shop->CloseBundleInfo();
+    EXPECT_FALSE(shop->bundleUIinfo->activeSelf());
+    EXPECT_EQ(shop->bundleUIinfoText->text(), "");
 }
 
 }  // namespace Tovarin::Scenes

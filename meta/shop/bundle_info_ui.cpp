@@ -122,6 +122,11 @@ void BundleInfoUI::Setup(const BundleInfoPtr& bundle, bool oneProduct) {
     if (bundle->currency == CurrencyType::Soft && bundle->name == kStarterPack && first)
         Listen(first->buyButton.get(), &BundleInfoUI::CallAd);
     if (engine::Button* info = bundleInfoButton.get()) {
+        // The tooltip lists troop types by rarity: without troop cards there is nothing to list.
+        bool troops = false;
+        for (const ShopProduct& product : bundle->products)
+            troops |= product.type == ShopProduct::Type::TroopCard;
+        info->gameObject().SetActive(troops);
         info->onClick.Clear();
         info->onClick.Add(
             [self = engine::Ref<BundleInfoUI>(this), button = engine::Ref<engine::Button>(info)] {

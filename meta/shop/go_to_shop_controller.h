@@ -25,7 +25,6 @@ class GoToShopController : public LifetimeManagement::LifetimeBehaviour,
     std::vector<std::uint64_t> serials;
 
   public:
-
     void OnInitialized(CanTransitionToShopStateBehaviour* initialized) override;
     void OnDisposed(CanTransitionToShopStateBehaviour* disposed) override;
     void OnFreed(std::uint64_t lifetimeSerial) override;

@@ -133,6 +133,8 @@ class ShopManager : public LifetimeManagement::LifetimeBehaviour {
 
   private:
     engine::Routine SetupShop();
+    // Scrolls to a section once the page shows, through the shortage window's scroll when there is one.
+    engine::Routine OpenSection(engine::Ref<engine::RectTransform> target);
     void AddTile(const engine::Template& tile, engine::Transform& parent, const BundleInfoPtr& bundle,
                  size_t sibling);
     bool pageBuilt_ = false;

@@ -90,9 +90,22 @@ void ShopManager::ShowCurrencyBundles(CurrencyType type) {
     if (UIStateController* screens = UIStateController::Instance()) screens->SetTrigger(kShopPage);
     engine::Ref<engine::RectTransform> target = type == CurrencyType::Soft ? softContainer : hardContainer;
     if (NotEnoughtCurrencyWindow* window = notEnoughtCurrency.get()) window->delay = false;
-    // The shortage window's own copy of the scroll lands with that window; until then the page scrolls
-    // itself the same way.
-    StartRoutine(WainForOpen(target, {}, false));
+    StartRoutine(OpenSection(target));
+}
+
+engine::Routine ShopManager::OpenSection(engine::Ref<engine::RectTransform> target) {
+    // The page opens through the screens a few frames after the trigger; a hidden view would throw the
+    // scroll away when it wakes.
+    engine::ScrollRect* view = nullptr;
+    while ((view = scrollRect.get()) && !view->gameObject().activeInHierarchy()) co_await engine::NextFrame{};
+    if (!view) co_return;
+    NotEnoughtCurrencyWindow* window = notEnoughtCurrency.get();
+    if (window && window->isActiveAndEnabled()) {
+        window->scrollView = scrollRect;
+        window->StartRoutine(window->WainForOpen(target, {}));
+    } else {
+        StartRoutine(WainForOpen(target, {}, false));
+    }
 }
 
 engine::Routine ShopManager::WainForOpen(engine::Ref<engine::RectTransform> target,
@@ -120,6 +133,8 @@ engine::Routine ShopManager::WainForOpen(engine::Ref<engine::RectTransform> targ
         co_await engine::NextFrame{};
     }
     if ((rect = target.get())) {
+        // A pulse still running from an earlier tap would pull the scale against this one.
+        engine::Tweens::KillAll(&rect->transform());
         rect->transform().set_localScale(engine::Vector3(kPulseScale, kPulseScale, kPulseScale));
         engine::TweenScale(rect->transform(), 1.0f, kPulseSeconds);
     }
