@@ -96,6 +96,22 @@ TEST(MainShopPageTest, TheLimitHidesTheTileAndAnUnknownIndexDoesNothing) {
     master->buyButton->onClick.Invoke();
     EXPECT_EQ(master->currentBundle->BoughtCount(), 1);
     EXPECT_FALSE(master->gameObject().activeSelf());
+    EXPECT_EQ(game.settings.GetInt(master->currentBundle->BoughtCountKey(), 0), 1)
+        << "kept for the next start";
+}
+
+// A game started with the limit already reached (stored by an earlier run) builds the tile hidden.
+TEST(MainShopPageTest, ALimitReachedBeforeARestartKeepsTheTileHidden) {
+    MainGame game(false);
+    game.settings.SetInt(std::string(BundleInfo::kBoughtCountPrefix) + "MasterPack", 1);
+    game.Start();
+    game.Step(2);
+    BundleInfoUI* master = TileOf("MasterPack");
+    ASSERT_NE(master, nullptr);
+    EXPECT_FALSE(master->gameObject().activeSelf());
+    BundleInfoUI* doubleCoins = TileOf("DoubleCoins");
+    ASSERT_NE(doubleCoins, nullptr);
+    EXPECT_TRUE(doubleCoins->gameObject().activeSelf()) << "a bundle without a limit stays";
 }
 
 // The top bar's shop entries show only on the screens that may open the shop.
