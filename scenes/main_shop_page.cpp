@@ -128,8 +128,17 @@ void BuildShopPage(MainScreens& screens) {
     shop->softCoins = Section(*bundles, {"SoftCoinsSmall", "SoftCoinsMedium", "SoftCoinsLarge"});
     // The first three coin packs sit in the row by hand; further ones are generated after them.
     for (size_t k = 0; k < shop->softCoins.size() && k < 3; ++k) {
-        engine::GameObject* tile = shop->bundleInfoTemplateIcon.Instantiate(&softRow->transform());
-        if (auto* ui = tile->GetComponent<BundleInfoUI>()) ui->Setup(shop->softCoins[k], true);
+        engine::GameObject* tile = shop->bundleInfoTemplateIcon.InstantiateInactive(&softRow->transform());
+        auto* ui = tile->GetComponent<BundleInfoUI>();
+        ui->haveBundle = true;
+        ui->currentBundle = shop->softCoins[k];
+        for (size_t i = 0; i < ui->currentBundle->products.size(); ++i) {
+            engine::GameObject* entry =
+                shop->productInfoTemplate.Instantiate(&ui->productsGroup->transform());
+            ui->productInfoUIs.emplace_back(entry->GetComponent<ProductInfoUI>());
+        }
+        // Wakes set up with its bundle.
+        tile->SetActive(true);
     }
 
     engine::GameObject* tooltip = UiObject("BundleInfoTooltip", page);

@@ -38,12 +38,21 @@ engine::Button* TopBarButton(const char* name) {
     return nullptr;
 }
 
+// From the home page's shop button to the shop page (placed tiles set themselves up as it first shows).
+void OpenShop(MainGame& game) {
+    WaitFor(game, "HomePage");
+    engine::Button* shop = PageButton("HomePage", kShopButton);
+    ASSERT_NE(shop, nullptr);
+    shop->onClick.Invoke();
+    WaitFor(game, kShopPage);
+}
+
 }  // namespace
 
 // A one-product bundle shows its price on its entry; a three-product bundle on the tile.
 TEST(MainShopPageTest, TilesShowThePriceWhereTheirProductsAre) {
     MainGame game;
-    game.Step(2);
+    OpenShop(game);
     BundleInfoUI* single = TileOf("SoftCoinsSmall");
     BundleInfoUI* triple = TileOf("MasterPack");
     ASSERT_NE(single, nullptr);
@@ -130,7 +139,7 @@ TEST(MainShopPageTest, TheShopEntriesShowOnlyWhereTheShopCanOpen) {
 // coin packs carry no info button.
 TEST(MainShopPageTest, TheTroopBundlesInfoButtonListsItsRarities) {
     MainGame game;
-    game.Step(2);
+    OpenShop(game);
     BundleInfoUI* troops = TileOf("TroopCards");
     ASSERT_NE(troops, nullptr);
     EXPECT_FALSE(TileOf("SoftCoinsSmall")->bundleInfoButton->gameObject().activeSelf());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/localization/localization.h"
 #include "engine/text/composite_format.h"
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/products_manager.h"
@@ -121,22 +122,72 @@ void BundleInfoUI::Setup(const BundleInfoPtr& bundle, bool oneProduct) {
     // twice per tap, so the video replaces it.
     if (bundle->currency == CurrencyType::Soft && bundle->name == kStarterPack && first)
         Listen(first->buyButton.get(), &BundleInfoUI::CallAd);
-    if (engine::Button* info = bundleInfoButton.get()) {
-        // The tooltip lists troop types by rarity: without troop cards there is nothing to list.
-        bool troops = false;
-        for (const ShopProduct& product : bundle->products)
-            troops |= product.type == ShopProduct::Type::TroopCard;
-        info->gameObject().SetActive(troops);
-        info->onClick.Clear();
-        info->onClick.Add(
-            [self = engine::Ref<BundleInfoUI>(this), button = engine::Ref<engine::Button>(info)] {
-                BundleInfoUI* tile = self.get();
-                ShopManager* shop = ShopManager::Instance();
-                if (tile && shop && button) shop->ShowBundleInfo(*tile, *button.get());
-            },
-            this);
-    }
+    ListenInfo();
     CheckCount();
+}
+
+void BundleInfoUI::Awake() {
+    if (haveBundle && currentBundle) SetupPlaced();
+}
+
+void BundleInfoUI::SetupPlaced() {
+    BundleInfo& bundle = *currentBundle;
+    const bool oneProduct = bundle.products.size() == 1;
+    for (size_t i = 0; i < productInfoUIs.size() && i < bundle.products.size(); ++i)
+        if (ProductInfoUI* entry = productInfoUIs[i].get()) entry->Setup(bundle.products[i], oneProduct);
+    ProductInfoUI* first = FirstEntry();
+    std::string price;
+    switch (bundle.currency) {
+        case CurrencyType::Real:
+            if (first) Show(first->currencyIcon.get(), false);
+            Show(currencyIcon.get(), false);
+            break;
+        case CurrencyType::AdsReward:
+            if (first) Show(first->productPriceText.get(), false);
+            price = engine::Localization::Instance().GetText("Free_Button_Name");
+            break;
+        case CurrencyType::Soft:
+        case CurrencyType::Hard:
+            price = std::to_string(bundle.ChargedPrice());
+            break;
+        default:
+            break;
+    }
+    if (oneProduct) {
+        Show(buyButton.get(), false);
+        if (first) {
+            Listen(first->buyButton.get(), &BundleInfoUI::Buy);
+            if (engine::Text* text = first->productPriceText.get()) text->set_text(price);
+            SetIcon(first->currencyIcon.get(), bundle.currency);
+        }
+        Show(bundlePriceText.get(), false);
+    } else {
+        Show(buyButton.get(), true);
+        Listen(buyButton.get(), &BundleInfoUI::Buy);
+        SetIcon(currencyIcon.get(), bundle.currency);
+        if (engine::Text* text = bundlePriceText.get()) text->set_text(price);
+    }
+    ListenInfo();
+    CheckCount();
+    bundle.onBuy.Add<&BundleInfoUI::CheckCount>(this);
+}
+
+void BundleInfoUI::ListenInfo() {
+    engine::Button* info = bundleInfoButton.get();
+    if (!info || !currentBundle) return;
+    // The tooltip lists troop types by rarity: without troop cards there is nothing to list.
+    bool troops = false;
+    for (const ShopProduct& product : currentBundle->products)
+        troops |= product.type == ShopProduct::Type::TroopCard;
+    info->gameObject().SetActive(troops);
+    info->onClick.Clear();
+    info->onClick.Add(
+        [self = engine::Ref<BundleInfoUI>(this), button = engine::Ref<engine::Button>(info)] {
+            BundleInfoUI* tile = self.get();
+            ShopManager* shop = ShopManager::Instance();
+            if (tile && shop && button) shop->ShowBundleInfo(*tile, *button.get());
+        },
+        this);
 }
 
 void BundleInfoUI::CheckCount() {

@@ -37,7 +37,8 @@ class BundleInfoUI : public engine::Behaviour {
     engine::Ref<engine::Text> bonusPercent;
     float bundlePrice = 0.0f;
     engine::Ref<engine::Button> bundleInfoButton;
-    // 0: bought after a rewarded video; 1, 2 and 11: bought at once; anything else: nothing.
+    // How a generated tile's buy button pays: 0 after a rewarded video; 1, 2 and 11 at once; anything
+    // else not at all. A placed tile buys at once.
     int index = 1;
 
     // Sets a generated tile up.
@@ -50,7 +51,13 @@ class BundleInfoUI : public engine::Behaviour {
     void CallAd();
     void SetInfo();
 
+  protected:
+    // A tile placed with its bundle and entries (haveBundle) sets itself up when created.
+    void Awake() override;
+
   private:
+    void SetupPlaced();
+    void ListenInfo();
     void AddEntries(bool oneProduct);
     ProductInfoUI* FirstEntry() const;
     void Listen(engine::Button* button, void (BundleInfoUI::*action)());
