@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -33,6 +34,9 @@
 #include "meta/editor/army_edit_model.h"
 #include "meta/heroes/heroes_manager.h"
 #include "meta/lootbox/loot_box.h"
+#include "meta/shop/bundle_info_ui.h"
+#include "meta/shop/product_info_ui.h"
+#include "meta/shop/shop_manager.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
@@ -41,6 +45,7 @@
 #include "scenes/main_pointer.h"
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_shop.h"
 #include "shell/save/save_manager.h"
 #include "shell/save/save_writes.h"
 #include "shell/ui/ui_state_controller.h"
@@ -106,6 +111,11 @@ class Autoplay::Session {
             if (resultSeen) FinishBattle();
             auto press = [&](const char* name) { return Press(*screens, page, name, now); };
             if (mine.Step(now, press, owner.out)) return CheckPageCap(page, now);
+            // Once, with the first battle's pay: a bundle from the shop.
+            if (played > 0 && !shopVisited && ShopTile()) {
+                if (Press(*screens, page, Scenes::kShopButton, now)) shopVisited = true;
+                return CheckPageCap(page, now);
+            }
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
@@ -128,6 +138,9 @@ class Autoplay::Session {
                 return Stall("battle " + std::to_string(played + 1) + " never started (is a field empty?)");
             if (warStarted) UseBattleControls(*screens, page, now);
             return true;
+        } else if (page == Scenes::kShopPage) {
+            if (now - pageSince >= kSetupLookSeconds && (shopBuyTried || !BuyFromShop(now)))
+                Press(*screens, page, Scenes::MainScreens::kBackButton, now);
         } else if (page == Scenes::kNewCardsPage) {
             Press(*screens, page, Scenes::kNewCardsClaimButton, now);
         } else if (page == Scenes::kLuckyTimePage) {
@@ -291,6 +304,57 @@ class Autoplay::Session {
         if (clock == CloudTimeManager::State::NotInitialized ||
             clock == CloudTimeManager::State::Initializing)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return true;
+    }
+
+    // A shop tile the wallet can pay at once: coins or gems, not sold out, not behind a video.
+    static BundleInfoUI* ShopTile() {
+        ShopManager* shop = ShopManager::Instance();
+        BagAbility* wallet = Wallet();
+        if (!shop || !wallet) return nullptr;
+        for (const engine::Ref<BundleInfoUI>& ref : shop->allBundlesUI) {
+            BundleInfoUI* tile = ref.get();
+            const BundleInfo* bundle = tile ? tile->currentBundle.get() : nullptr;
+            if (!bundle || bundle->IsSoldOut() ||
+                !(tile->index == 1 || tile->index == 2 || tile->index == 11))
+                continue;
+            if (bundle->name == BundleInfoUI::kStarterPack || bundle->name == BundleInfoUI::kMiniCrystall)
+                continue;
+            const int price = bundle->ChargedPrice();
+            if (price <= 0) continue;
+            if (bundle->currency == CurrencyType::Soft && price <= wallet->SoftCoin.Value()) return tile;
+            if (bundle->currency == CurrencyType::Hard && price <= wallet->HardCoin.Value()) return tile;
+        }
+        return nullptr;
+    }
+
+    // Taps the buy button of an affordable tile (the tile's, or its single entry's); false when none.
+    bool BuyFromShop(double now) {
+        shopBuyTried = true;
+        if (now - lastPress < kPressInterval) {
+            shopBuyTried = false;
+            return true;
+        }
+        BundleInfoUI* tile = ShopTile();
+        if (!tile) return false;
+        engine::Button* button = tile->buyButton.get();
+        if (!button || !button->gameObject().activeInHierarchy())
+            if (!tile->productInfoUIs.empty() && tile->productInfoUIs.front())
+                button = tile->productInfoUIs.front()->buyButton.get();
+        auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect || !button->gameObject().activeInHierarchy()) return false;
+        BundleInfoPtr bundle = tile->currentBundle;
+        const bool gems = bundle->currency == CurrencyType::Hard;
+        auto bought = std::make_shared<bool>(false);
+        connections.push_back(bundle->onBuy.Add([bought] { *bought = true; }));
+        lastPress = now;
+        Touch(Scenes::PointerGesture::Tap(Scenes::ScreenPointOf(*rect)), [this, bundle, gems, bought] {
+            if (*bought)
+                owner.out << "Bought " << bundle->name << " from the shop for " << bundle->ChargedPrice()
+                          << (gems ? " gems" : " coins") << std::endl;
+            else
+                owner.out << "A tap on " << bundle->name << " in the shop bought nothing" << std::endl;
+        });
         return true;
     }
 
@@ -496,6 +560,8 @@ class Autoplay::Session {
     std::optional<std::pair<int, int>> walletBefore;
     BattleRecord record;
     bool cardTried = false;
+    bool shopVisited = false;
+    bool shopBuyTried = false;
     std::string foundHero;
     std::vector<engine::Connection> battleConnections;
     std::optional<std::pair<std::string, int>> granted;

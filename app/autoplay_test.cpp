@@ -86,6 +86,8 @@ TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("; flag placed, "), std::string::npos) << text;
+    // With the battle's pay it buys a bundle from the shop page, and comes back home.
+    EXPECT_NE(text.find("\nBought HeroCardsHard from the shop for 50 gems\n"), std::string::npos) << text;
     EXPECT_EQ(engine::SettingsStore::Current().GetInt("AutoUseAbility", 0), 0) << "auto-cast was not used";
 }
 

@@ -23,6 +23,7 @@
 #include "meta/lootbox/register_meta_lootbox_types.h"
 #include "meta/mine/register_meta_mine_types.h"
 #include "meta/shop/register_meta_shop_types.h"
+#include "meta/shop/register_shop_page_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "publisher/ads/register_ads_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
@@ -59,6 +60,7 @@ void RegisterAllTypes() {
     RegisterMetaHeroesTypes();
     RegisterMetaHudTypes();
     RegisterMetaShopTypes();
+    RegisterShopPageTypes();
     RegisterMetaLootboxTypes();
     RegisterMetaMineTypes();
     RegisterPublisherAdsTypes();

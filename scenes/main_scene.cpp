@@ -70,6 +70,7 @@
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_shop_page.h"
 #include "scenes/main_team.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -294,6 +295,7 @@ void BuildMain() {
     BuildAds(screens);
     ConnectLootBoxAds(lootBoxes);
     BuildShop(screens, content->shop, army);
+    BuildShopPage(screens);
     BuildAdPlaceholder();
     BuildMine(screens, content->animations);
 

@@ -21,7 +21,8 @@ class ScreenGraphLoaderTest : public Testing::ScreenFixture {
     // accept their fields.
     ScreenGraphLoaderTest() {
         auto& registry = engine::StateBehaviourRegistry::Instance();
-        for (const char* type : {"GameStateUI", "ArmyControlLocker", "CanvasPageSelector"})
+        for (const char* type :
+             {"GameStateUI", "ArmyControlLocker", "CanvasPageSelector", "CanTransitionToShopStateBehaviour"})
             if (!registry.Contains(type))
                 registry.Register(type, [](const nlohmann::json&) {
                     return std::make_unique<engine::StateMachineBehaviour>();
