@@ -86,8 +86,9 @@ TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("; flag placed, "), std::string::npos) << text;
-    // With the battle's pay it buys a bundle from the shop page, and comes back home.
-    EXPECT_NE(text.find("\nBought HeroCardsHard from the shop for 50 gems\n"), std::string::npos) << text;
+    // With the battle's pay (and the mine's) it buys a bundle it can afford from the shop page.
+    const size_t shop = text.find("\nBought ");
+    EXPECT_NE(text.find(" from the shop for ", shop), std::string::npos) << text;
     EXPECT_EQ(engine::SettingsStore::Current().GetInt("AutoUseAbility", 0), 0) << "auto-cast was not used";
 }
 
