@@ -83,7 +83,7 @@ class Painter {
     void ApplyClip();
 
     // How finely circles are cut, by their radius in pixels.
-    static constexpr int kFewestSegments = 8;
+    static constexpr int kFewestSegments = 6;
     static constexpr int kMostSegments = 32;
 
     SDL_Texture* Disc();
