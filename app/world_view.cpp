@@ -1,11 +1,12 @@
 #include "app/world_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -147,25 +148,52 @@ void AddDust(WorldScene& out, const engine::ParticleSystem& particles) {
 // active object each frame, far too many for a chain of casts.
 enum class Kind { Other, Character, Animator, Stun, Sheep, Field, Arrow, Bomb, Flag, Particles, Coin };
 
+Kind Classify(engine::Component& component) {
+    return dynamic_cast<Character*>(&component)                ? Kind::Character
+           : dynamic_cast<AnimatorAbility*>(&component)        ? Kind::Animator
+           : dynamic_cast<StunEffectAbility*>(&component)      ? Kind::Stun
+           : dynamic_cast<SheepEffectAbility*>(&component)     ? Kind::Sheep
+           : dynamic_cast<ArmyFieldAbility*>(&component)       ? Kind::Field
+           : dynamic_cast<Arrow*>(&component)                  ? Kind::Arrow
+           : dynamic_cast<Bomb*>(&component)                   ? Kind::Bomb
+           : dynamic_cast<FlagAbility*>(&component)            ? Kind::Flag
+           : dynamic_cast<engine::ParticleSystem*>(&component) ? Kind::Particles
+           : dynamic_cast<MovingCoinParticle*>(&component)     ? Kind::Coin
+                                                               : Kind::Other;
+}
+
+// Types worked out so far, by the address of the type's own record in an open table: a probe or two per
+// component, where a general hash map spent most of the walk.
+class KindTable {
+  public:
+    Kind Of(engine::Component& component) {
+        const std::type_info* type = &typeid(component);
+        size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (kSlots - 1);
+        for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+            Entry& entry = entries_[slot];
+            if (entry.type == type) return entry.kind;
+            if (entry.type) continue;
+            if (used_ * 2 >= kSlots) break;  // full enough: answer without keeping
+            entry = {type, Classify(component)};
+            ++used_;
+            return entry.kind;
+        }
+        return Classify(component);
+    }
+
+  private:
+    static constexpr size_t kSlots = 512;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+    std::array<Entry, kSlots> entries_{};
+    size_t used_ = 0;
+};
+
 Kind KindOf(engine::Component& component) {
-    // By the address of the type's own record, which is cheap to hash, unlike its name.
-    thread_local std::unordered_map<const std::type_info*, Kind> known;
-    const std::type_info* type = &typeid(component);
-    auto found = known.find(type);
-    if (found != known.end()) return found->second;
-    Kind kind = dynamic_cast<Character*>(&component)                ? Kind::Character
-                : dynamic_cast<AnimatorAbility*>(&component)        ? Kind::Animator
-                : dynamic_cast<StunEffectAbility*>(&component)      ? Kind::Stun
-                : dynamic_cast<SheepEffectAbility*>(&component)     ? Kind::Sheep
-                : dynamic_cast<ArmyFieldAbility*>(&component)       ? Kind::Field
-                : dynamic_cast<Arrow*>(&component)                  ? Kind::Arrow
-                : dynamic_cast<Bomb*>(&component)                   ? Kind::Bomb
-                : dynamic_cast<FlagAbility*>(&component)            ? Kind::Flag
-                : dynamic_cast<engine::ParticleSystem*>(&component) ? Kind::Particles
-                : dynamic_cast<MovingCoinParticle*>(&component)     ? Kind::Coin
-                                                                    : Kind::Other;
-    known.emplace(type, kind);
-    return kind;
+    thread_local KindTable known;
+    return known.Of(component);
 }
 
 // One walk over the active objects (inactive ones, the pools' spares among them, are not drawn). `figure`

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace engine::sdl {
@@ -105,6 +106,7 @@ void Painter::Flush() {
 void Painter::FillPolygon(const Vector2* corners, size_t count, Color color) {
     if (count < 3 || color.a <= 0) return;
     SDL_Color c = ToSdlColor(color);
+    if (c.a == 255 && FillRows(corners, count, c)) return;
     // Opaque shapes are copied rather than blended, which the software renderer does many times faster; a
     // batch is one or the other, so a change of kind starts a new one.
     bool translucent = c.a < 255;
@@ -119,6 +121,45 @@ void Painter::FillPolygon(const Vector2* corners, size_t count, Color color) {
         indices_.push_back(first + i);
         indices_.push_back(first + i + 1);
     }
+}
+
+bool Painter::FillRows(const Vector2* corners, size_t count, SDL_Color color) {
+    float top = corners[0].y;
+    float bottom = corners[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        top = std::max(top, corners[i].y);
+        bottom = std::min(bottom, corners[i].y);
+    }
+    // The triangle filler visits every pixel of each triangle's bounding box; for a large shape, rows of
+    // plain fills cost far less. Small shapes stay in the batch, where a row each would cost more.
+    if (top - bottom < kFewestRowsFilled) return false;
+    Flush();
+    rows_.clear();
+    // Window rows, top-left origin; a pixel is filled when its centre is inside, as the triangle filler does.
+    int firstRow = static_cast<int>(std::ceil(screenHeight_ - top - 0.5f));
+    int lastRow = static_cast<int>(std::ceil(screenHeight_ - bottom - 0.5f)) - 1;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        float y = screenHeight_ - (static_cast<float>(row) + 0.5f);
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        for (size_t i = 0; i < count; ++i) {
+            Vector2 a = corners[i];
+            Vector2 b = corners[(i + 1) % count];
+            if ((a.y > y) == (b.y > y)) continue;
+            float x = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (left > right) continue;
+        int from = static_cast<int>(std::ceil(left - 0.5f));
+        int to = static_cast<int>(std::ceil(right - 0.5f));
+        if (to > from) rows_.push_back({from, row, to - from, 1});
+    }
+    if (rows_.empty()) return true;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+    SDL_RenderFillRects(renderer_, rows_.data(), static_cast<int>(rows_.size()));
+    return true;
 }
 
 void Painter::FillCircle(Vector2 centre, float radius, Color color) {

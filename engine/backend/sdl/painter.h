@@ -83,10 +83,13 @@ class Painter {
     void ApplyClip();
 
     // How finely circles are cut, by their radius in pixels.
-    static constexpr int kFewestSegments = 8;
+    static constexpr int kFewestSegments = 6;
     static constexpr int kMostSegments = 32;
 
     SDL_Texture* Disc();
+    // Fills an opaque convex polygon row by row when it is tall enough to be worth it; false otherwise.
+    bool FillRows(const Vector2* corners, size_t count, SDL_Color color);
+    static constexpr float kFewestRowsFilled = 12;
 
     SDL_Renderer* renderer_;
     SDL_Texture* disc_ = nullptr;
@@ -98,6 +101,7 @@ class Painter {
     std::vector<Rect> clips_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_Rect> rows_;
     bool translucentBatch_ = true;
     std::uint64_t frame_ = 0;
 };
