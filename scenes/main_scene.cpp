@@ -46,6 +46,7 @@
 #include "meta/editor/squad_info_ui.h"
 #include "meta/heroes/hero_points_content.h"
 #include "meta/hud/canvas_manager.h"
+#include "meta/shop/offers_content.h"
 #include "meta/shop/shop_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
@@ -58,6 +59,7 @@
 #include "scenes/main_hud.h"
 #include "scenes/main_levels.h"
 #include "scenes/main_looks.h"
+#include "scenes/main_offers.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_reward_windows.h"
@@ -90,6 +92,7 @@ struct MainContent {
     GameStylesContent styles = GameStylesContent::LoadDefault(animations, army);
     HeroPointsContent heroPoints = HeroPointsContent::LoadDefault();
     ShopContent shop = ShopContent::LoadDefault();
+    OffersContent offers = OffersContent::LoadDefault(shop);
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -285,6 +288,7 @@ void BuildMain() {
     BuildAds(screens);
     BuildShop(screens, content->shop, army);
     BuildShopPage(screens);
+    BuildOffers(screens, content->offers);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);
