@@ -84,7 +84,8 @@ void BuildOffers(MainScreens&, const OffersContent& offers) {
         switcher->switchDelta[2] = static_cast<float>(entry.seconds);
         switcher->timerText = MakeText(kOffersTimer, section);
         for (const std::string& name : entry.offers)
-            if (BundleInfoPtr bundle = bundles->Find(name)) switcher->squadOffers.push_back(BuildSquadOffer(row, bundle));
+            if (BundleInfoPtr bundle = bundles->Find(name))
+                switcher->squadOffers.push_back(BuildSquadOffer(row, bundle));
         object->SetActive(true);
     }
     for (const OffersContent::Changer& entry : offers.changers) {

@@ -103,7 +103,8 @@ TEST(MainOffersTest, OffersRotateOnTheirTimerAndSurviveARestart) {
         }
         before = OfferedTypes(*switcher);
         rotated = StoredNext(game);
-        for (const char* key : kKeys) stored[key] = game.settings.HasKey(key) ? game.settings.GetString(key) : "";
+        for (const char* key : kKeys)
+            stored[key] = game.settings.HasKey(key) ? game.settings.GetString(key) : "";
         stored[kKeys[1]] = std::to_string(game.settings.GetInt(kKeys[1]));
         stored[kKeys[2]] = std::to_string(game.settings.GetInt(kKeys[2]));
         stored[kKeys[3]] = std::to_string(game.settings.GetInt(kKeys[3]));

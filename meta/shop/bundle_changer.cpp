@@ -47,8 +47,8 @@ void BundleChanger::UpdateBuyTimes() {
 void BundleChanger::RefreshText() {
     engine::Text* label = timesLeftText.get();
     if (!label || timesLeftKey.empty()) return;
-    label->set_text(
-        engine::Localization::Instance().GetText(timesLeftKey, {{kTimesParameter, std::to_string(currentTime)}}));
+    label->set_text(engine::Localization::Instance().GetText(
+        timesLeftKey, {{kTimesParameter, std::to_string(currentTime)}}));
 }
 
 }  // namespace Tovarin

@@ -50,7 +50,8 @@ void BundleTimeSwitcher::Construct() {
         StoreTime(switchBundleDate);
     }
     cloudTime = CloudTimeManager::Instance();
-    if (CloudTimeManager* clock = cloudTime.get()) clock->onLoadTimeData.Add<&BundleTimeSwitcher::OnTimeLoaded>(this);
+    if (CloudTimeManager* clock = cloudTime.get())
+        clock->onLoadTimeData.Add<&BundleTimeSwitcher::OnTimeLoaded>(this);
 }
 
 void BundleTimeSwitcher::Destroy() {
@@ -65,7 +66,8 @@ void BundleTimeSwitcher::OnTimeLoaded() {
     engine::Log::Info("UpdateTicks");
     for (const engine::Ref<SquadOfferUI>& offer : squadOffers)
         if (SquadOfferUI* target = offer.get()) target->Setup();
-    if (CloudTimeManager* clock = cloudTime.get()) clock->AddOnTickListener<&BundleTimeSwitcher::UpdateTick>(this);
+    if (CloudTimeManager* clock = cloudTime.get())
+        clock->AddOnTickListener<&BundleTimeSwitcher::UpdateTick>(this);
 }
 
 bool BundleTimeSwitcher::TryReadStoredTime(DateTime& time) const {
@@ -104,7 +106,8 @@ void BundleTimeSwitcher::Rotate(DateTime now) {
     // Stored as text and read back, so the time in memory is exactly the one a restart reads.
     const std::string next = Shifted(now, PeriodSeconds()).ToString("O");
     Settings().SetString(TimeKey(), next);
-    if (!DateTime::TryParseRoundTrip(next, switchBundleDate)) switchBundleDate = Shifted(now, PeriodSeconds());
+    if (!DateTime::TryParseRoundTrip(next, switchBundleDate))
+        switchBundleDate = Shifted(now, PeriodSeconds());
     engine::Log::Info("Load bundles");
     for (const engine::Ref<SquadOfferUI>& offer : squadOffers)
         if (SquadOfferUI* target = offer.get()) target->Switch();

@@ -52,7 +52,8 @@ OffersContent::Switcher ReadSwitcher(const Reader& r, const Json& value, const s
     for (size_t i = 0; i < offers.size(); ++i) {
         const std::string offerField = Reader::Index(offersField, i);
         const ShopContent::BundleEntry& bundle = ReadBundleName(r, offers[i], offerField, shop, used);
-        if (bundle.products.empty()) r.Fail(offerField, "bundle " + Reader::Quote(bundle.name) + " has no products");
+        if (bundle.products.empty())
+            r.Fail(offerField, "bundle " + Reader::Quote(bundle.name) + " has no products");
         const ShopContent::ProductEntry& first = bundle.products.front();
         if (first.product.type != ShopProduct::Type::TroopCard || !first.squad.empty() ||
             first.product.rare != first.product.maxRare || first.product.productCount != 1)
@@ -113,17 +114,20 @@ OffersContent OffersContent::Parse(std::string_view text, const std::string& sou
         const std::string field = Reader::Index("switchers", i);
         Switcher switcher = ReadSwitcher(r, switchers[i], field, shop, usedBundles);
         const std::string nameField = Reader::Join(field, "name");
-        if (!names.insert(switcher.name).second) r.Fail(nameField, "is used twice: " + Reader::Quote(switcher.name));
+        if (!names.insert(switcher.name).second)
+            r.Fail(nameField, "is used twice: " + Reader::Quote(switcher.name));
         for (const std::string& box : boxNames)
             if (box == switcher.name)
-                r.Fail(nameField, Reader::Quote(switcher.name) + " is a loot box's name; both store \"LastRewardTime_\" + name");
+                r.Fail(nameField, Reader::Quote(switcher.name) +
+                                      " is a loot box's name; both store \"LastRewardTime_\" + name");
         content.switchers.push_back(std::move(switcher));
     }
 
     if (root.contains("changers")) {
         const Json& changers = r.Array(root["changers"], "changers");
         for (size_t i = 0; i < changers.size(); ++i)
-            content.changers.push_back(ReadChanger(r, changers[i], Reader::Index("changers", i), shop, usedBundles));
+            content.changers.push_back(
+                ReadChanger(r, changers[i], Reader::Index("changers", i), shop, usedBundles));
     }
     return content;
 }

@@ -46,7 +46,8 @@ void SquadOfferUI::Setup() {
     CollectCandidates();
     if (targetSquads.empty()) {
         // Nothing of that rarity to sell: the offer stays out of sight.
-        engine::Log::Warning("SquadOfferUI " + IndexKey() + ": no troop type of rarity " + std::to_string(rare));
+        engine::Log::Warning("SquadOfferUI " + IndexKey() + ": no troop type of rarity " +
+                             std::to_string(rare));
         gameObject().SetActive(false);
         return;
     }
@@ -62,10 +63,12 @@ void SquadOfferUI::Setup() {
     gameObject().SetActive(true);
 
     if (engine::Image* picture = icon.get()) picture->sprite = squad->icon;
-    if (engine::Text* label = title.get()) label->set_text(engine::Localization::Instance().GetText(squad->NameKey()));
+    if (engine::Text* label = title.get())
+        label->set_text(engine::Localization::Instance().GetText(squad->NameKey()));
     if (engine::Image* frame = rareFrame.get())
         if (RareInfoManager* rares = RareInfoManager::Instance())
-            if (rare >= 0 && rare < static_cast<int>(rares->rares.size())) frame->set_color(rares->GetRare(rare).color);
+            if (rare >= 0 && rare < static_cast<int>(rares->rares.size()))
+                frame->set_color(rares->GetRare(rare).color);
     if (engine::Text* price = priceText.get()) price->set_text(std::to_string(bundleInfo->ChargedPrice()));
     bundleInfo->products.front().squadInfo = squad;
 }
