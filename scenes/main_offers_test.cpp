@@ -90,7 +90,10 @@ TEST(MainOffersTest, OffersRotateOnTheirTimerAndSurviveARestart) {
         BundleTimeSwitcher* switcher = Switcher();
         ASSERT_NE(switcher, nullptr);
         ASSERT_EQ(switcher->squadOffers.size(), 2u);
-        TickAt(kStart);  // the construction's time has passed: the first rotation
+        // Due a moment ago, whatever the frames before did.
+        switcher->switchBundleDate = kStart - TimeSpan::FromSeconds(1);
+        game.settings.SetString(kKeys[0], switcher->switchBundleDate.ToString("O"));
+        TickAt(kStart);
         EXPECT_EQ(StoredNext(game), kStart + TimeSpan(25, 0, 0));
         TickAt(kStart);
         EXPECT_EQ(switcher->timerText->text(), "New offers in: 01h:00m:00s");

@@ -32,7 +32,8 @@ TEST(OffersContentTest, FaultsNameTheFileAndTheField) {
     const ShopContent shop = ShopContent::Parse(kShop, "bundles.json");
     const std::string good = R"({"name": "S", "period": [25, 0, 0], "offers": ["OfferA"]})";
     const std::string changer = R"({"original": "Base", "target": "Bonus", "timesToChange": 3, "text": "T"})";
-    const OffersContent content = OffersContent::Parse(Offers(good, changer), "offers.json", shop, {"TroopBox"});
+    const OffersContent content =
+        OffersContent::Parse(Offers(good, changer), "offers.json", shop, {"TroopBox"});
     ASSERT_EQ(content.switchers.size(), 1u);
     EXPECT_EQ(content.switchers[0].hours, 25);
     ASSERT_EQ(content.changers.size(), 1u) << "99.9 and 99.2 both charge 99";
@@ -51,20 +52,26 @@ TEST(OffersContentTest, FaultsNameTheFileAndTheField) {
          "switchers[0].name"},
         {"NoOffers", Offers(good + R"(, {"name": "S", "period": [1, 0, 0], "offers": []})", ""),
          "switchers[1].offers"},
-        {"SameName", Offers(R"({"name": "S", "period": [1, 0, 0], "offers": ["OfferA"]}, )"
-                            R"({"name": "S", "period": [1, 0, 0], "offers": ["Wide"]})", ""),
+        {"SameName",
+         Offers(R"({"name": "S", "period": [1, 0, 0], "offers": ["OfferA"]}, )"
+                R"({"name": "S", "period": [1, 0, 0], "offers": ["Wide"]})",
+                ""),
          "switchers[1].offers[0]"},
-        {"TwoOffersOneBundle", Offers(good, R"({"original": "OfferA", "target": "Dear", "timesToChange": 3, "text": "T"})"),
+        {"TwoOffersOneBundle",
+         Offers(good, R"({"original": "OfferA", "target": "Dear", "timesToChange": 3, "text": "T"})"),
          "changers[0].original"},
         {"RangeOfRarities", Offers(R"({"name": "S", "period": [1, 0, 0], "offers": ["Wide"]})", ""),
          "switchers[0].offers[0]"},
         {"UnknownBundle", Offers(R"({"name": "S", "period": [1, 0, 0], "offers": ["Nope"]})", ""),
          "switchers[0].offers[0]"},
-        {"OtherPrice", Offers(good, R"({"original": "Base", "target": "Dear", "timesToChange": 3, "text": "T"})"),
+        {"OtherPrice",
+         Offers(good, R"({"original": "Base", "target": "Dear", "timesToChange": 3, "text": "T"})"),
          "changers[0].target"},
-        {"OtherCurrency", Offers(good, R"({"original": "Base", "target": "Gems", "timesToChange": 3, "text": "T"})"),
+        {"OtherCurrency",
+         Offers(good, R"({"original": "Base", "target": "Gems", "timesToChange": 3, "text": "T"})"),
          "changers[0].target"},
-        {"NoTimes", Offers(good, R"({"original": "Base", "target": "Bonus", "timesToChange": 0, "text": "T"})"),
+        {"NoTimes",
+         Offers(good, R"({"original": "Base", "target": "Bonus", "timesToChange": 0, "text": "T"})"),
          "changers[0].timesToChange"},
     };
     for (const Case& c : cases) {
