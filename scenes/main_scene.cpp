@@ -48,6 +48,7 @@
 #include "meta/hud/canvas_manager.h"
 #include "meta/lootbox/loot_box.h"
 #include "meta/lootbox/loot_boxes_content.h"
+#include "meta/shop/offers_content.h"
 #include "meta/shop/shop_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
@@ -64,6 +65,7 @@
 #include "scenes/main_looks.h"
 #include "scenes/main_loot_boxes.h"
 #include "scenes/main_mine.h"
+#include "scenes/main_offers.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_reward_windows.h"
@@ -97,6 +99,7 @@ struct MainContent {
     HeroPointsContent heroPoints = HeroPointsContent::LoadDefault();
     ShopContent shop = ShopContent::LoadDefault();
     LootBoxesContent lootBoxes = LootBoxesContent::LoadDefault();
+    OffersContent offers = OffersContent::LoadDefault(shop);
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -296,6 +299,7 @@ void BuildMain() {
     ConnectLootBoxAds(lootBoxes);
     BuildShop(screens, content->shop, army);
     BuildShopPage(screens);
+    BuildOffers(screens, content->offers);
     BuildAdPlaceholder();
     BuildMine(screens, content->animations);
 
