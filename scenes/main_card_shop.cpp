@@ -46,6 +46,32 @@ void AddStars(engine::GameObject& parent, std::vector<engine::Ref<engine::GameOb
     }
 }
 
+// The shop stands at the right edge, beside the field, so that it covers no cell (cells hear presses under
+// screen controls) and its texts stand in a column: the strip, the price, then one chance a line.
+void LayOutBesideTheField(engine::GameObject& shop, engine::GameObject& strip, CardsWindow& window) {
+    const float width = kKindSize.x * 2;
+    const float line = 40;
+    auto* rect = engine::RectTransform::Ensure(shop);
+    rect->set_anchorMin(engine::Vector2(1, 0.5f));
+    rect->set_anchorMax(engine::Vector2(1, 0.5f));
+    rect->set_pivot(engine::Vector2(1, 0.5f));
+    rect->set_sizeDelta(engine::Vector2(width, kKindSize.y + line * 5));
+    rect->set_anchoredPosition(engine::Vector2(-10, 0));
+    float y = (kKindSize.y + line * 5) / 2;
+    auto place = [&](engine::GameObject& object, float height) {
+        auto* child = engine::RectTransform::Ensure(object);
+        child->set_anchorMin(engine::Vector2(0.5f, 0.5f));
+        child->set_anchorMax(engine::Vector2(0.5f, 0.5f));
+        child->set_sizeDelta(engine::Vector2(width, height));
+        child->set_anchoredPosition(engine::Vector2(0, y - height / 2));
+        y -= height;
+    };
+    place(strip, kKindSize.y);
+    if (engine::Text* price = window.price.get()) place(price->gameObject(), line);
+    for (const auto& chance : window.rareText)
+        if (engine::Text* text = chance.get()) place(text->gameObject(), line);
+}
+
 // The strip of card kinds, the selected kind's price and chances, and the buy button.
 CardsWindow* BuildStrip(engine::GameObject& setup, const CardsManager& cards) {
     engine::GameObject* shop = UiObject(kCardShop, &setup);
@@ -76,6 +102,7 @@ CardsWindow* BuildStrip(engine::GameObject& setup, const CardsManager& cards) {
     window->price = MakeText("Price", shop);
     for (int rare = 0; rare < 4; ++rare)
         window->rareText.emplace_back(MakeText("Chance" + std::to_string(rare), shop));
+    LayOutBesideTheField(*shop, *stripObject, *window);
 
     engine::Ref<CardsWindow> target(window);
     MakePanelButton(*MakeButton(MainScreens::kBuyCardButton, shop, "Buy card"), "", [target] {
