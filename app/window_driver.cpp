@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "app/world_view.h"
@@ -28,9 +29,18 @@ namespace {
 const engine::Color kSky(0.55f, 0.72f, 0.86f, 1);
 // Frames a page stands before its picture is taken: its layout has settled and, on the fight page, the
 // armies have met.
-constexpr int kSetupFrames = 30;
-constexpr int kFightFrames = 120;
-constexpr int kResultFrames = 5;
+// The pages pictured, each once, when it has stood the given frames.
+struct Shot {
+    const char* page;
+    const char* name;
+    int frames;
+};
+constexpr Shot kShots[] = {{"BattleSettingsPage", "setup", 30},
+                           {"FightPage", "fight", 120},
+                           {"ResultPage", "result", 5},
+                           {"HomePage", "home", 30},
+                           {"ShopPage", "shop", 30}};
+static_assert(std::size(kShots) <= WindowDriver::kMaxShots);
 // A frame this far behind its slot gives up catching up (the machine slept, a debugger stopped it).
 constexpr int kMaxFramesBehind = 10;
 
@@ -108,10 +118,10 @@ void WindowDriver::Frame() {
     page_ = page;
     // Late frames are not drawn; screenshots are always taken.
     bool late = paced_ && std::chrono::steady_clock::now() > next_ + period_;
-    bool wantsShot = !screenshotDir_.empty() &&
-                     ((page == "BattleSettingsPage" && !shot_[0] && pageFrames_ >= kSetupFrames) ||
-                      (page == "FightPage" && !shot_[1] && pageFrames_ >= kFightFrames) ||
-                      (page == "ResultPage" && !shot_[2] && pageFrames_ >= kResultFrames));
+    bool wantsShot = false;
+    if (!screenshotDir_.empty())
+        for (size_t i = 0; i < std::size(kShots); ++i)
+            wantsShot = wantsShot || (page == kShots[i].page && !shot_[i] && pageFrames_ >= kShots[i].frames);
     if (!late || wantsShot) {
         DrawGameFrame(window_, scene_);
         if (wantsShot) TakeScreenshots();
@@ -131,16 +141,12 @@ void WindowDriver::PressBack() {
 }
 
 void WindowDriver::TakeScreenshots() {
-    if (page_ == "BattleSettingsPage" && !shot_[0]) {
-        shot_[0] = true;
-        SaveScreenshot("setup");
-    } else if (page_ == "FightPage" && !shot_[1]) {
-        shot_[1] = true;
-        SaveScreenshot("fight");
-    } else if (page_ == "ResultPage" && !shot_[2]) {
-        shot_[2] = true;
-        SaveScreenshot("result");
-    }
+    for (size_t i = 0; i < std::size(kShots); ++i)
+        if (page_ == kShots[i].page && !shot_[i]) {
+            shot_[i] = true;
+            SaveScreenshot(kShots[i].name);
+            return;
+        }
 }
 
 void WindowDriver::SaveScreenshot(const std::string& name) {

@@ -31,14 +31,16 @@ void DrawGameFrame(engine::sdl::Window& window, engine::sdl::WorldScene& scratch
 // advances by the fixed frame time whatever drawing costs: a frame that starts late is not drawn, so the
 // game keeps its speed and only the picture skips. Escape presses the page's back button.
 //
-// With a screenshot folder it saves "setup.png", "fight.png" and "result.png" the first time those pages
-// have stood a moment, each with a ".json" beside it naming the page's buttons (rectangles in the
-// picture's pixels, top-left origin, and their texts) and the sides' colours.
+// With a screenshot folder it saves "setup.png", "fight.png", "result.png", "home.png" and "shop.png" the
+// first time those pages have stood a moment, each with a ".json" beside it naming the page's buttons
+// (rectangles in the picture's pixels, top-left origin, and their texts) and the sides' colours.
 //
 // The speakers play what the game's audio sources play, every clip from its recipe in the audio content;
 // without an audio device the game runs silent and says so once.
 class WindowDriver {
   public:
+    // At most this many pages are pictured with --screenshot-dir.
+    static constexpr size_t kMaxShots = 8;
     // Unpaced, every frame is drawn and none waits (tests, --fast).
     WindowDriver(engine::Player& player, engine::sdl::Window& window, float fps, bool paced,
                  std::string screenshotDir);
@@ -75,7 +77,7 @@ class WindowDriver {
     int failedScreenshots_ = 0;
     std::string page_;
     int pageFrames_ = 0;
-    bool shot_[3] = {false, false, false};
+    bool shot_[kMaxShots] = {};
 };
 
 }  // namespace Tovarin
