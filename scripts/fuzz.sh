@@ -60,7 +60,7 @@ if [ $failed -ne 0 ]; then
     [ "$(cat "$run/status" 2>/dev/null)" = 0 ] && [ -z "$(ls -A "$run/found")" ] && continue
     echo
     echo "===== $target: report"
-    grep -a -v '^#[0-9]' "$run/log" | tail -60
+    grep -a -v -E '^#[0-9]|NEW_FUNC|^INFO:' "$run/log" | tail -60
     for input in "$run"/found/*; do
       [ -f "$input" ] || continue
       echo "----- $target: input $input ($(stat -c %s "$input") bytes); keep it as fuzz/corpus/$target/<name>"
