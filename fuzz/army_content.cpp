@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   ? Tovarin::Fuzz::Text(data + 1, size - 1)
                                                   : std::string_view(Tovarin::Fuzz::ContentText(name)));
     }
-    Tovarin::AnimationContent animations = Tovarin::AnimationContent::LoadDefault();
+    // Plain data, read once.
+    static const Tovarin::AnimationContent animations = Tovarin::AnimationContent::LoadDefault();
     Tovarin::Fuzz::Refusable(
         [&] { Tovarin::ArmyContent::LoadFolder(Tovarin::Fuzz::ScratchFolder(), animations); });
     return 0;

@@ -6,8 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Tovarin::Fuzz::Game game;
-    Tovarin::AnimationContent animations = Tovarin::AnimationContent::LoadDefault();
-    Tovarin::ArmyContent army = Tovarin::ArmyContent::LoadDefault(animations);
+    // The authored content the file is checked against is plain data: read once, not per input.
+    static const Tovarin::AnimationContent animations = Tovarin::AnimationContent::LoadDefault();
+    static const Tovarin::ArmyContent army = Tovarin::ArmyContent::LoadDefault(animations);
     Tovarin::Fuzz::Refusable([&] {
         Tovarin::GameStylesContent::Parse(Tovarin::Fuzz::Text(data, size), "styles.json", animations, army);
     });
