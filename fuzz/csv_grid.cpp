@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int y = -1; y <= grid.height(); ++y)
         for (int x = -1; x <= grid.width(); ++x) {
             const std::string* cell = grid.Cell(x, y);
-            if ((cell == nullptr) != grid.Text(x, y).empty() && !cell->empty()) std::abort();
+            // The text of a cell is the cell; an absent cell reads as "".
+            if (cell == nullptr ? !grid.Text(x, y).empty() : grid.Text(x, y) != *cell) std::abort();
         }
     return 0;
 }
