@@ -25,11 +25,12 @@ mkdir -p "$runs"
 
 run_one() {
   local target=$1 run="$runs/$1"
-  mkdir -p "$run/corpus" "$run/found"
+  # The targets that read files write them under TMPDIR: keep those inside the run's folder.
+  mkdir -p "$run/corpus" "$run/found" "$run/tmp"
   cp -r "fuzz/corpus/$target/." "$run/corpus/"
   # The exit status is kept in a file: xargs only says that some run failed.
   local status=0
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=abort_on_error=1 \
+  TMPDIR="$run/tmp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=abort_on_error=1 \
     "build-fuzz/fuzz/fuzz_$target" -max_total_time="$FUZZ_TIME" -timeout=1 -rss_limit_mb=512 \
     -print_final_stats=1 -artifact_prefix="$run/found/" "$run/corpus" >"$run/log" 2>&1 || status=$?
   echo "$status" >"$run/status"
