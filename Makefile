@@ -5,7 +5,7 @@ RUN_ARGS ?= --battles 5 --data build/run-data
 # With a display the game opens its window for a person to play, on the same saves.
 PLAY_ARGS ?= --data build/run-data
 
-.PHONY: deps configure build run test asan format format-check clean
+.PHONY: deps configure build run test asan fuzz format format-check clean
 
 deps:
 	@./scripts/deps.sh
@@ -27,6 +27,10 @@ asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# Every libFuzzer target for a bounded time (clang build in build-fuzz); see fuzz/README.md.
+fuzz: deps
+	@./scripts/fuzz.sh
+
 # Every C++ file the repository tracks, formatted with the repository's .clang-format.
 FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp')
 
@@ -37,4 +41,4 @@ format-check: deps
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

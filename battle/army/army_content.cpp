@@ -163,7 +163,9 @@ ArmyContent::Ultimate ReadUltimate(const Reader& r, const Json& value, const std
         r.Fail(field + ".kind", "unknown ultimate " + Reader::Quote(ultimate.kind));
     std::vector<const char*> allowed = {"kind", "cooldown", "sound"};
     allowed.insert(allowed.end(), keys.begin(), keys.end());
-    for (const auto& [key, item] : entry.items()) {
+    for (const auto& member : entry.items()) {
+        // A named variable, not a structured binding: older compilers cannot capture those.
+        const std::string& key = member.key();
         bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; });
         if (!known) r.Fail(field + "." + key, "not read by a " + ultimate.kind + " ultimate");
     }

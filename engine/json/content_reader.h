@@ -51,7 +51,7 @@ class ContentReader {
     Json ParseDocument(std::string_view text) const {
         try {
             return Json::parse(text);
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number like 1e999
             throw Error(source_ + ": not valid JSON (" + e.what() + ")");
         }
     }

@@ -124,7 +124,7 @@ bool Parse(std::string_view text, Json& json, std::string* error) {
     try {
         json = Json::parse(text.begin(), text.end());
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse_error, and out_of_range for 1e999
         if (error) *error = e.what();
         return false;
     }

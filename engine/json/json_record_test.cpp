@@ -112,7 +112,10 @@ TEST(JsonRecord, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
 }
 
 TEST(JsonRecord, MalformedTextLeavesTheRecordUntouched) {
-    const char* texts[] = {R"({"softCoin":)", "", "[1,2]", "null", R"({"softCoin":1} trailing)"};
+    // A number beyond double's range is refused too, not thrown past the reader.
+    const char* texts[] = {
+        R"({"softCoin":)",       "",           "[1,2]", "null", R"({"softCoin":1} trailing)",
+        R"({"softCoin":1e999})", R"([-1E400])"};
     for (const char* text : texts) {
         Wallet w = SampleWallet();
         std::string error;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/text/format_exception.h"
@@ -309,7 +310,10 @@ class Parser {
         int count = 0;
         value = 0;
         while (count < maxLen && pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
-            value = value * 10 + (text_[pos_] - '0');
+            const int digit = text_[pos_] - '0';
+            // A long run ("yyyyyyyyyyy") must not overflow; a value this large is out of range anyway.
+            value = value > (std::numeric_limits<int>::max() - digit) / 10 ? std::numeric_limits<int>::max()
+                                                                           : value * 10 + digit;
             ++pos_;
             ++count;
         }

@@ -100,6 +100,10 @@ TEST_F(DateTimeTest, ParseExactRejectsTextsThatDoNotMatch) {
         EXPECT_FALSE(DateTime::TryParseExact(text, format, t)) << text;
     }
     EXPECT_THROW(DateTime::ParseExact("nope", format), FormatException);
+    // Digit runs longer than an int holds are refused, not overflowed.
+    DateTime t;
+    EXPECT_FALSE(DateTime::TryParseExact("444444888888899999", "yyyyyyyyyyyyyyyyyy", t));
+    EXPECT_FALSE(DateTime::TryParseExact("2147483648-01-01", "yyyyyyyyyy-MM-dd", t));
 }
 
 TEST_F(DateTimeTest, ParseExactFormatsTable) {

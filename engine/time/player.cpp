@@ -102,6 +102,13 @@ struct CallbackProbe {
 #pragma GCC diagnostic pop
 constexpr bool kCanProbeCallbacks = true;
 #else
+// Never called; keeps the probing branch well-formed for compilers without the conversion.
+struct CallbackProbe {
+    template <class Callback>
+    static const void* Of(Behaviour*, Callback) {
+        return nullptr;
+    }
+};
 constexpr bool kCanProbeCallbacks = false;
 #endif
 
