@@ -17,6 +17,7 @@
 #include "engine/time/time.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
+#include "shell/clock/cloud_time_manager.h"
 #include "shell/clock/time_sources.h"
 
 #ifdef TOVARIN_WINDOW
@@ -113,6 +114,7 @@ int RunApp(const AppOptions& options) {
             engine::ManualStopwatchClock frozenClock;
             engine::ScopedStopwatchClock clockScope(frozenClock);
             engine::Random::SeedGameplay(options.seed);
+            if (CloudTimeManager* clock = CloudTimeManager::Instance()) clock->followsGameTime = true;
             Autoplay::Options autoplay;
             autoplay.battles = options.battles;
             autoplay.frameTime = 1.0f / options.fps;

@@ -383,7 +383,7 @@ engine::Routine CloudTimeManager::Tick() {
         // Whole ticks: adding seconds would round every frame to the millisecond.
         shared.now = shared.now.AddTicks(std::llround(static_cast<double>(delta) * TimeSpan::TicksPerSecond));
         CallTickListeners();
-        if (!fetchRunning()) {
+        if (!fetchRunning() && !(followsGameTime && IsLoaded)) {
             resyncTimer -= delta;
             if (resyncTimer < 0 ||
                 engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {

@@ -102,6 +102,9 @@ class CloudTimeManager : public engine::Behaviour {
 
     // At least one fetch succeeded since start or the last Reconnect.
     bool IsLoaded = false;
+    // Once loaded, the clock counts the frames' time on its own and asks no more: for the autoplay, which
+    // plays faster than real time, so its timers run on the time it plays and a seed replays exactly.
+    bool followsGameTime = false;
     // After every successful fetch: the first and every re-sync.
     engine::Event<> onLoadTimeData;
     // When a fetch ends without a time.

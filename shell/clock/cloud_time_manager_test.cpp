@@ -268,6 +268,19 @@ TEST_F(CloudTimeManagerTest, ResyncEveryThreeSecondsRaisesOnLoadTimeDataAgain) {
     EXPECT_EQ(CloudTimeManager::currentState(), State::Initialized);
 }
 
+// A clock that follows game time asks once, then counts the frames' time alone: ten game seconds later
+// it has asked no more and has moved by exactly those seconds.
+TEST_F(CloudTimeManagerTest, AClockFollowingGameTimeAsksOnceAndCountsTheFrames) {
+    CloudTimeManager* clock = MakeClock({Source("/a")});
+    clock->followsGameTime = true;
+    ASSERT_TRUE(Loaded(clock));
+    const DateTime start = CloudTimeManager::now();
+    for (int i = 0; i < 600; ++i) Frame();
+    EXPECT_EQ(service.requestCount(), 1);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ((CloudTimeManager::now() - start).Ticks(), 600 * std::llround(1e7 / 60.0));
+}
+
 TEST_F(CloudTimeManagerTest, UnreadableRepliesAreFailedTries) {
     service.Script(ScriptedReply::WithBody("<html>busy</html>"));
     service.Script(ScriptedReply::WithBody(R"({"currentDateTime":"soon"})"));
