@@ -73,6 +73,7 @@
 #include "scenes/main_settings.h"
 #include "scenes/main_shop.h"
 #include "scenes/main_shop_page.h"
+#include "scenes/main_target_offers.h"
 #include "scenes/main_team.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -300,6 +301,7 @@ void BuildMain() {
     BuildShop(screens, content->shop, army);
     BuildShopPage(screens);
     BuildOffers(screens, content->offers);
+    BuildTargetOffers(screens);
     BuildAdPlaceholder();
     BuildMine(screens, content->animations);
 

@@ -22,7 +22,14 @@ void OfferUI::OpenOffer() {
     screens->StartRoutine(shop->WainForOpen(engine::RectTransform::Ensure(tile->gameObject()), image, true));
 }
 
+void TargetOffersWindow::Open(const SquadInfoPtr& hero) {
+    ShopManager* shop = ShopManager::Instance();
+    Open(shop ? shop->FindNearestProduct(hero) : std::vector<BundleInfoPtr>{});
+}
+
 void TargetOffersWindow::Open(const std::vector<BundleInfoPtr>& bundles) {
+    // A trigger that did not open the window leaves its entries; a second opening would list them twice.
+    ClearEntries();
     const engine::Localization& texts = engine::Localization::Instance();
     if (engine::Text* label = title.get())
         label->set_text(texts.GetText(kTitleKey) + " " + texts.GetText(kShardsKey));
@@ -33,6 +40,8 @@ void TargetOffersWindow::Open(const std::vector<BundleInfoPtr>& bundles) {
         BundleInfoUI* found = nullptr;
         for (const engine::Ref<BundleInfoUI>& tile : shop->allBundlesUI)
             if (BundleInfoUI* candidate = tile.get(); candidate && candidate->currentBundle == bundle) {
+                // A sold-out tile is hidden: going to it would scroll to nothing.
+                if (!candidate->gameObject().activeSelf()) break;
                 found = candidate;
                 break;
             }
@@ -54,6 +63,10 @@ void TargetOffersWindow::Open(const std::vector<BundleInfoPtr>& bundles) {
 }
 
 void TargetOffersWindow::OnDisable() {
+    ClearEntries();
+}
+
+void TargetOffersWindow::ClearEntries() {
     for (const engine::Ref<OfferUI>& entry : targetBundlesUI)
         if (OfferUI* target = entry.get()) engine::Destroy(&target->gameObject());
     targetBundlesUI.clear();

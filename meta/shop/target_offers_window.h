@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/army/squad_info.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
@@ -32,7 +33,7 @@ class OfferUI : public LifetimeManagement::LifetimeBehaviour {
 };
 
 // Opens when a hero lacks cards for an upgrade: lists the shop tiles selling the given bundles and jumps
-// to the chosen one in the shop. Bundles without a tile are left out.
+// to the chosen one in the shop. Bundles without a tile, or whose tile is sold out, are left out.
 class TargetOffersWindow : public engine::Behaviour {
   public:
     static constexpr const char* kTrigger = "TargetOffers";
@@ -44,10 +45,16 @@ class TargetOffersWindow : public engine::Behaviour {
     engine::Template offerTemplate;
     std::vector<engine::Ref<OfferUI>> targetBundlesUI;
 
+    // Lists the bundles in order. Entries left from an opening that never showed are dropped first.
     void Open(const std::vector<BundleInfoPtr>& bundles);
+    // Lists the shop bundles selling the hero's cards (ShopManager::FindNearestProduct).
+    void Open(const SquadInfoPtr& hero);
 
   protected:
     void OnDisable() override;
+
+  private:
+    void ClearEntries();
 };
 
 }  // namespace Tovarin
