@@ -1,6 +1,6 @@
 // The loot boxes' content file.
-#include "fuzz/fuzz_support.h"
 #include "meta/lootbox/loot_boxes_content.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Tovarin::Fuzz::Game game;
