@@ -3,6 +3,7 @@
 // the outcome and the rewards with their pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "meta/battlefield/result_page.h"
 #include "meta/editor/inventory_panel.h"
@@ -21,6 +23,7 @@
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_shop.h"
 #include "scenes/testing/main_game.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_state_controller.h"
@@ -57,15 +60,34 @@ bool Under(const engine::GameObject& object, const engine::GameObject& root) {
     return false;
 }
 
-// What the page shows: its buttons have faces and labels that can be read, and no other text covers them.
+// The part of a rectangle left to see once every scroll view around it clips it; nothing when it is
+// scrolled out of sight.
+bool Visible(const engine::Component& component, engine::Rect& visible) {
+    visible = RectOf(component);
+    for (const engine::GameObject* at = component.gameObject().parent(); at; at = at->parent()) {
+        auto* scroll = at->GetComponent<engine::ScrollRect>();
+        engine::RectTransform* view = scroll ? scroll->viewRect() : nullptr;
+        if (!view) continue;
+        engine::Rect clip = view->worldRect();
+        visible = engine::Rect::MinMaxRect(
+            std::max(visible.xMin(), clip.xMin()), std::max(visible.yMin(), clip.yMin()),
+            std::min(visible.xMax(), clip.xMax()), std::min(visible.yMax(), clip.yMax()));
+        if (visible.width <= 0 || visible.height <= 0) return false;
+    }
+    return true;
+}
+
+// What the page shows: its buttons have faces and labels that can be read, no other text covers them,
+// and nothing is drawn as a blank white box.
 void CheckPage(const std::string& page) {
     SCOPED_TRACE(page);
     UIStateController::State* state = UIStateController::Instance()->FindState(page);
     ASSERT_NE(state, nullptr);
     engine::GameObject& panel = state->uiPanels.front()->gameObject();
     std::vector<engine::Button*> buttons;
+    engine::Rect seen;
     for (engine::Button* button : panel.GetComponentsInChildren<engine::Button>())
-        if (button->gameObject().activeInHierarchy()) buttons.push_back(button);
+        if (button->gameObject().activeInHierarchy() && Visible(*button, seen)) buttons.push_back(button);
     ASSERT_FALSE(buttons.empty());
     engine::Rect screen(0, 0, static_cast<float>(engine::Screen::width()),
                         static_cast<float>(engine::Screen::height()));
@@ -75,36 +97,51 @@ void CheckPage(const std::string& page) {
         EXPECT_TRUE(Inside(face, screen));
         auto* picture = button->gameObject().GetComponent<engine::Image>();
         ASSERT_NE(picture, nullptr);
-        // A plain white face without a picture is a blank box.
-        EXPECT_FALSE(picture->sprite.empty() && picture->color() == engine::Color::white);
         auto* label = button->gameObject().GetComponentInChildren<engine::Text>();
-        if (!label || label->text().empty()) continue;
-        EXPECT_TRUE(Inside(RectOf(*label), face));
-        EXPECT_GE(label->fontSize, 24);
-        // Not tucked into the corner the way a plain text starts.
-        EXPECT_NE(label->alignment, engine::TextAnchor::UpperLeft);
-        if (picture->sprite.empty()) {
-            EXPECT_NE(label->color(), picture->color());
+        if (label && !label->text().empty()) {
+            // Not tucked into the corner the way a plain text starts.
+            EXPECT_NE(label->alignment, engine::TextAnchor::UpperLeft);
+            if (picture->sprite.empty()) {
+                EXPECT_NE(label->color(), picture->color());
+            }
+        }
+        // Every text on the face (a label, a price) lies inside it and can be read.
+        for (engine::Text* text : button->gameObject().GetComponentsInChildren<engine::Text>()) {
+            if (!text->gameObject().activeInHierarchy() || text->text().empty()) continue;
+            SCOPED_TRACE(text->gameObject().name());
+            EXPECT_TRUE(Inside(RectOf(*text), face));
+            EXPECT_GE(text->fontSize, 24);
         }
     }
+    // A plain white rectangle without a picture is a blank box.
+    for (engine::Graphic* graphic : panel.GetComponentsInChildren<engine::Graphic>()) {
+        if (!graphic->IsDrawn() || dynamic_cast<engine::Text*>(graphic) || !Visible(*graphic, seen)) continue;
+        auto* image = dynamic_cast<engine::Image*>(graphic);
+        if (image && !image->sprite.empty()) continue;
+        EXPECT_FALSE(graphic->color() == engine::Color::white)
+            << graphic->gameObject().name() << " is a blank box";
+    }
     // Texts of the page and of the canvas around it (the top bar, the level) keep off the buttons; a page
-    // still closing may show its own a moment longer.
+    // still closing may show its own a moment longer. Texts and buttons of a scroll view count as far as
+    // they are seen.
     std::vector<const engine::GameObject*> otherPages;
     for (const std::shared_ptr<UIStateController::State>& other : UIStateController::Instance()->states)
         for (const engine::Ref<UIPanel>& shown : other->uiPanels)
             if (shown && &shown->gameObject() != &panel) otherPages.push_back(&shown->gameObject());
     for (engine::Text* text :
          UIStateController::Instance()->gameObject().GetComponentsInChildren<engine::Text>()) {
-        if (!text->gameObject().activeInHierarchy() || text->text().empty()) continue;
+        engine::Rect shown;
+        if (!text->gameObject().activeInHierarchy() || text->text().empty() || !Visible(*text, shown))
+            continue;
         bool elsewhere = false;
         for (const engine::GameObject* other : otherPages)
             elsewhere = elsewhere || (Under(text->gameObject(), *other) && !Under(panel, *other));
         if (elsewhere) continue;
         for (engine::Button* button : buttons) {
             if (Under(text->gameObject(), button->gameObject())) continue;
-            EXPECT_FALSE(RectOf(*text).Overlaps(RectOf(*button)))
-                << "'" << text->text() << "' (" << text->gameObject().name() << ") covers "
-                << button->gameObject().name();
+            Visible(*button, seen);
+            EXPECT_FALSE(shown.Overlaps(seen)) << "'" << text->text() << "' (" << text->gameObject().name()
+                                               << ") covers " << button->gameObject().name();
         }
     }
 }
@@ -114,6 +151,21 @@ void Click(MainGame& game, const char* page, const char* button) {
     engine::Button* target = PageButton(page, button);
     ASSERT_NE(target, nullptr) << page << " has no " << button;
     target->Click();
+}
+
+// The shop's section headings are in the player's language, not their keys.
+void ExpectTitlesTranslated() {
+    UIStateController::State* state = UIStateController::Instance()->FindState(kShopPage);
+    ASSERT_NE(state, nullptr);
+    int titles = 0;
+    for (engine::Text* text : state->uiPanels.front()->gameObject().GetComponentsInChildren<engine::Text>()) {
+        const std::string& heading = text->gameObject().parent()->name();
+        if (heading.size() < 5 || heading.compare(heading.size() - 5, 5, "Title") != 0) continue;
+        ++titles;
+        EXPECT_EQ(text->text().find("Title"), std::string::npos) << heading << ": " << text->text();
+        EXPECT_GE(text->fontSize, 40) << heading;
+    }
+    EXPECT_EQ(titles, 4);
 }
 
 TEST(MainLooksTest, EveryPageShowsItsButtonsReadablyOnAPhoneAndInAWindow) {
@@ -130,6 +182,12 @@ TEST(MainLooksTest, EveryPageShowsItsButtonsReadablyOnAPhoneAndInAWindow) {
         WaitFor(*game, CollectionScreens::kPage);
         CheckPage(CollectionScreens::kPage);
         Click(*game, CollectionScreens::kPage, MainScreens::kBackButton);
+        Click(*game, "HomePage", kShopButton);
+        WaitFor(*game, kShopPage);
+        game->Step(5);
+        CheckPage(kShopPage);
+        ExpectTitlesTranslated();
+        Click(*game, kShopPage, MainScreens::kBackButton);
         WaitFor(*game, "HomePage");
         ASSERT_TRUE(StartCampaignWar(*game));
         CheckPage("FightPage");
