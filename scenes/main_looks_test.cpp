@@ -19,11 +19,13 @@
 #include "engine/ui/text.h"
 #include "meta/battlefield/result_page.h"
 #include "meta/editor/inventory_panel.h"
+#include "meta/shop/shop_manager.h"
 #include "scenes/collection_screens.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_shop_page.h"
 #include "scenes/testing/main_game.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_state_controller.h"
@@ -187,6 +189,11 @@ TEST(MainLooksTest, EveryPageShowsItsButtonsReadablyOnAPhoneAndInAWindow) {
         game->Step(5);
         CheckPage(kShopPage);
         ExpectTitlesTranslated();
+        // And the gem and coin rows at the bottom of its list.
+        ASSERT_NE(ShopManager::Instance()->scrollRect.get(), nullptr);
+        ShopManager::Instance()->scrollRect->set_verticalNormalizedPosition(0);
+        game->Step(2);
+        CheckPage(kShopPage);
         Click(*game, kShopPage, MainScreens::kBackButton);
         WaitFor(*game, "HomePage");
         ASSERT_TRUE(StartCampaignWar(*game));
@@ -217,6 +224,51 @@ TEST(MainLooksTest, TheCoinCountersSitInTheTopBarOverTheInventory) {
             EXPECT_GE(rect.yMin(), inventory.yMax() - 0.5f) << name;
             EXPECT_GE(rect.xMin(), 0) << name;
             EXPECT_LE(rect.xMax(), size.x) << name;
+        }
+    }
+}
+
+// On the home page each currency's "+" sits right beside its counter in the top bar, clear of the texts
+// there and of the other "+".
+TEST(MainLooksTest, TheShopsPlusButtonsSitBesideTheirCounters) {
+    for (engine::Vector2 size : {engine::Vector2(1080, 1920), engine::Vector2(1600, 900)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        std::unique_ptr<MainGame> game = GameOnScreen(static_cast<int>(size.x), static_cast<int>(size.y));
+        WaitFor(*game, "HomePage");
+        game->Step(2);
+        struct Side {
+            const char* counter;
+            const char* more;
+        };
+        std::vector<engine::Rect> pluses;
+        for (Side side : {Side{"SoftCoins", kAddCoinsButton}, Side{"HardCoins", kAddGemsButton}}) {
+            SCOPED_TRACE(side.more);
+            engine::Button* more = nullptr;
+            engine::Text* counter = nullptr;
+            for (engine::Button* button :
+                 UIStateController::Instance()->gameObject().GetComponentsInChildren<engine::Button>())
+                if (button->gameObject().name() == side.more) more = button;
+            for (engine::Text* text :
+                 UIStateController::Instance()->gameObject().GetComponentsInChildren<engine::Text>())
+                if (text->gameObject().name() == side.counter) counter = text;
+            ASSERT_NE(more, nullptr);
+            ASSERT_NE(counter, nullptr);
+            ASSERT_TRUE(more->gameObject().activeInHierarchy());
+            engine::Rect plus = RectOf(*more);
+            engine::Rect amount = RectOf(*counter);
+            EXPECT_GE(plus.yMin(), amount.yMin() - 0.5f);
+            EXPECT_LE(plus.yMax(), size.y + 0.5f);
+            EXPECT_FALSE(plus.Overlaps(amount));
+            const float gap = std::max(plus.xMin() - amount.xMax(), amount.xMin() - plus.xMax());
+            EXPECT_GE(gap, 0.0f);
+            EXPECT_LE(gap, 40.0f);
+            for (engine::Text* text :
+                 UIStateController::Instance()->gameObject().GetComponentsInChildren<engine::Text>())
+                if (text->gameObject().activeInHierarchy() && !text->text().empty() &&
+                    !Under(text->gameObject(), more->gameObject()))
+                    EXPECT_FALSE(RectOf(*text).Overlaps(plus)) << text->gameObject().name();
+            for (const engine::Rect& other : pluses) EXPECT_FALSE(other.Overlaps(plus));
+            pluses.push_back(plus);
         }
     }
 }
