@@ -273,6 +273,45 @@ TEST(MainLooksTest, TheShopsPlusButtonsSitBesideTheirCounters) {
     }
 }
 
+// A tile's info opens a plate that stays on the screen wherever the tile is, with its text readable and
+// its close button on the screen and off the plate's text.
+TEST(MainLooksTest, TheShopsBundleInfoStaysOnTheScreen) {
+    for (engine::Vector2 size : {engine::Vector2(1080, 1920), engine::Vector2(1600, 900)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        std::unique_ptr<MainGame> game = GameOnScreen(static_cast<int>(size.x), static_cast<int>(size.y));
+        Click(*game, "HomePage", kShopButton);
+        WaitFor(*game, kShopPage);
+        game->Step(5);
+        ShopManager* shop = ShopManager::Instance();
+        ASSERT_NE(shop, nullptr);
+        engine::Rect screen(0, 0, size.x, size.y);
+        int opened = 0;
+        for (engine::Button* info : shop->bundleUIinfo->parent()->GetComponentsInChildren<engine::Button>()) {
+            if (info->gameObject().name() != "InfoButton") continue;
+            SCOPED_TRACE(info->transform().parent()->gameObject().name());
+            info->Click();
+            game->Step();
+            ++opened;
+            ASSERT_TRUE(shop->bundleUIinfo->activeInHierarchy());
+            engine::Text* text = shop->bundleUIinfoText.get();
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->text().empty());
+            EXPECT_GE(text->fontSize, 24);
+            EXPECT_TRUE(Inside(RectOf(*text), screen));
+            engine::Button* close = nullptr;
+            for (engine::Button* button : shop->bundleUIinfo->GetComponentsInChildren<engine::Button>())
+                if (button->gameObject().name() == "CloseButton") close = button;
+            ASSERT_NE(close, nullptr);
+            EXPECT_TRUE(Inside(RectOf(*close), screen));
+            EXPECT_FALSE(RectOf(*close).Overlaps(RectOf(*text)));
+            close->Click();
+            game->Step();
+            EXPECT_FALSE(shop->bundleUIinfo->activeInHierarchy());
+        }
+        EXPECT_GT(opened, 0);
+    }
+}
+
 // After a battle: the outcome in large letters over its ribbon, and each reward with its picture and count.
 TEST(MainLooksTest, TheResultPageShowsTheOutcomeAndTheRewards) {
     std::unique_ptr<MainGame> game = GameOnScreen(1600, 900);
