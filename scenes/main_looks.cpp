@@ -14,7 +14,9 @@
 #include "meta/hud/canvas_manager.h"
 #include "scenes/collection_screens.h"
 #include "scenes/main_hud.h"
+#include "scenes/main_loot_boxes.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_shop_page.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_state_controller.h"
 
@@ -24,10 +26,12 @@ namespace {
 
 using engine::Vector2;
 
-constexpr float kTopBarHeight = 64.0f;
-constexpr float kBottomBarHeight = 120.0f;
+constexpr float kTopBarHeight = Looks::kTopBarHeight;
+constexpr float kBottomBarHeight = Looks::kBottomBarHeight;
 const Vector2 kTop(0.5f, 1);
 const Vector2 kCentre(0.5f, 0.5f);
+// Room for a counter's amount ("1.00 k"), leaving the bar's middle to the level.
+constexpr float kCounterWidth = 190.0f;
 
 engine::Image* Plate(engine::GameObject& object, engine::Color color) {
     auto* plate = object.AddComponent<engine::Image>();
@@ -80,10 +84,11 @@ void LayOutTopBar(MainScreens& screens) {
     struct Counter {
         engine::Text* text;
         const char* icon;
+        const char* more;
         float side;  // 0 left, 1 right
     };
-    for (Counter counter :
-         {Counter{screens.softCoinText, "Icon_Coin", 0}, Counter{screens.hardCoinText, "Icon_Crystal", 1}}) {
+    for (Counter counter : {Counter{screens.softCoinText, "Icon_Coin", kAddCoinsButton, 0},
+                            Counter{screens.hardCoinText, "Icon_Crystal", kAddGemsButton, 1}}) {
         if (!counter.text) continue;
         float inward = counter.side == 0 ? 1.0f : -1.0f;
         engine::GameObject* icon = UiObject(std::string(counter.icon), bar);
@@ -93,12 +98,16 @@ void LayOutTopBar(MainScreens& screens) {
         StyleText(*counter.text, Looks::kTextSize, Looks::kGold,
                   counter.side == 0 ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight, true);
         Pin(counter.text->gameObject(), Vector2(counter.side, 0.5f), Vector2(76 * inward, 0),
-            Vector2(360, kTopBarHeight));
+            Vector2(kCounterWidth, kTopBarHeight));
+        // The shop's way in for that currency, right beside its counter.
+        if (engine::GameObject* more = Child(bar, counter.more))
+            Pin(*more, Vector2(counter.side, 0.5f), Vector2((84 + kCounterWidth) * inward, 0),
+                Vector2(56, 56));
     }
     // The level the player is at sits in the middle of the bar.
     if (engine::Text* level = screens.canvasManager ? screens.canvasManager->levelText.get() : nullptr) {
         StyleText(*level, Looks::kTextSize, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
-        Pin(level->gameObject(), kTop, Vector2(0, 0), Vector2(480, kTopBarHeight));
+        Pin(level->gameObject(), kTop, Vector2(0, 0), Vector2(400, kTopBarHeight));
     }
 }
 
@@ -111,6 +120,30 @@ void LayOutHome(MainScreens& screens) {
     if (engine::GameObject* strip = Child(home, "Stages")) {
         Pin(*strip, kTop, Vector2(0, -kTopBarHeight - 260), Vector2(10 * 96 + 9 * 8, 96));
         if (auto* layout = strip->GetComponent<engine::HorizontalLayoutGroup>()) layout->spacing = 8;
+    }
+    // A box's name or countdown under its picture's letter, the time left over it, the count beside it.
+    for (const char* name : {kTroopBoxButton, kHeroBoxButton}) {
+        engine::GameObject* box = Child(home, name);
+        if (!box) continue;
+        if (engine::GameObject* label = Child(box, "Text"))
+            if (auto* text = label->GetComponent<engine::Text>()) {
+                StyleText(*text, 26, Looks::kLabel, engine::TextAnchor::LowerCenter, true);
+                Stretch(*label, 6);
+            }
+        if (engine::GameObject* left = Child(box, "TimeLeft")) {
+            Stretch(*left);
+            engine::RectTransform* strip = engine::RectTransform::Ensure(*left);
+            strip->set_anchorMin(Vector2(0, 1));
+            strip->set_offsetMin(Vector2(4, -34));
+            strip->set_offsetMax(Vector2(-4, -4));
+            if (auto* text = left->GetComponent<engine::Text>())
+                StyleText(*text, 24, Looks::kLabel, engine::TextAnchor::UpperCenter, true);
+        }
+        if (engine::GameObject* count = Child(box, "Count")) {
+            Pin(*count, Vector2(1, 0.5f), Vector2(-6, 0), Vector2(36, 36));
+            if (auto* text = count->GetComponent<engine::Text>())
+                StyleText(*text, 26, Looks::kGold, engine::TextAnchor::MiddleRight, true);
+        }
     }
     for (StageInfo* stage : screens.stages) {
         engine::RectTransform::Ensure(stage->gameObject())->set_sizeDelta(Vector2(96, 96));

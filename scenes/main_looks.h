@@ -22,6 +22,8 @@ inline const engine::Color kQuietFace(0.36f, 0.4f, 0.46f, 1);  // back, pause, t
 inline const engine::Color kLabel(1, 1, 1, 1);                 // texts on faces and on dark plates
 inline const engine::Color kPlate(0.08f, 0.1f, 0.14f, 0.72f);  // a dark strip behind texts on the field
 inline const engine::Color kGold(1.0f, 0.84f, 0.3f, 1);        // coins
+inline constexpr float kTopBarHeight = 64.0f;                  // the coin bar along the top edge
+inline constexpr float kBottomBarHeight = 120.0f;              // the pages' buttons along the bottom edge
 inline constexpr int kLabelSize = 40;
 inline constexpr int kTextSize = 34;
 inline constexpr int kTitleSize = 96;

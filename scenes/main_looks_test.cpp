@@ -3,6 +3,7 @@
 // the outcome and the rewards with their pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "meta/battlefield/result_page.h"
 #include "meta/editor/inventory_panel.h"
+#include "meta/shop/shop_manager.h"
 #include "scenes/collection_screens.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_shop.h"
+#include "scenes/main_shop_page.h"
 #include "scenes/testing/main_game.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_state_controller.h"
@@ -57,15 +62,34 @@ bool Under(const engine::GameObject& object, const engine::GameObject& root) {
     return false;
 }
 
-// What the page shows: its buttons have faces and labels that can be read, and no other text covers them.
+// The part of a rectangle left to see once every scroll view around it clips it; nothing when it is
+// scrolled out of sight.
+bool Visible(const engine::Component& component, engine::Rect& visible) {
+    visible = RectOf(component);
+    for (const engine::GameObject* at = component.gameObject().parent(); at; at = at->parent()) {
+        auto* scroll = at->GetComponent<engine::ScrollRect>();
+        engine::RectTransform* view = scroll ? scroll->viewRect() : nullptr;
+        if (!view) continue;
+        engine::Rect clip = view->worldRect();
+        visible = engine::Rect::MinMaxRect(
+            std::max(visible.xMin(), clip.xMin()), std::max(visible.yMin(), clip.yMin()),
+            std::min(visible.xMax(), clip.xMax()), std::min(visible.yMax(), clip.yMax()));
+        if (visible.width <= 0 || visible.height <= 0) return false;
+    }
+    return true;
+}
+
+// What the page shows: its buttons have faces and labels that can be read, no other text covers them,
+// and nothing is drawn as a blank white box.
 void CheckPage(const std::string& page) {
     SCOPED_TRACE(page);
     UIStateController::State* state = UIStateController::Instance()->FindState(page);
     ASSERT_NE(state, nullptr);
     engine::GameObject& panel = state->uiPanels.front()->gameObject();
     std::vector<engine::Button*> buttons;
+    engine::Rect seen;
     for (engine::Button* button : panel.GetComponentsInChildren<engine::Button>())
-        if (button->gameObject().activeInHierarchy()) buttons.push_back(button);
+        if (button->gameObject().activeInHierarchy() && Visible(*button, seen)) buttons.push_back(button);
     ASSERT_FALSE(buttons.empty());
     engine::Rect screen(0, 0, static_cast<float>(engine::Screen::width()),
                         static_cast<float>(engine::Screen::height()));
@@ -75,36 +99,51 @@ void CheckPage(const std::string& page) {
         EXPECT_TRUE(Inside(face, screen));
         auto* picture = button->gameObject().GetComponent<engine::Image>();
         ASSERT_NE(picture, nullptr);
-        // A plain white face without a picture is a blank box.
-        EXPECT_FALSE(picture->sprite.empty() && picture->color() == engine::Color::white);
         auto* label = button->gameObject().GetComponentInChildren<engine::Text>();
-        if (!label || label->text().empty()) continue;
-        EXPECT_TRUE(Inside(RectOf(*label), face));
-        EXPECT_GE(label->fontSize, 24);
-        // Not tucked into the corner the way a plain text starts.
-        EXPECT_NE(label->alignment, engine::TextAnchor::UpperLeft);
-        if (picture->sprite.empty()) {
-            EXPECT_NE(label->color(), picture->color());
+        if (label && !label->text().empty()) {
+            // Not tucked into the corner the way a plain text starts.
+            EXPECT_NE(label->alignment, engine::TextAnchor::UpperLeft);
+            if (picture->sprite.empty()) {
+                EXPECT_NE(label->color(), picture->color());
+            }
+        }
+        // Every text on the face (a label, a price) lies inside it and can be read.
+        for (engine::Text* text : button->gameObject().GetComponentsInChildren<engine::Text>()) {
+            if (!text->gameObject().activeInHierarchy() || text->text().empty()) continue;
+            SCOPED_TRACE(text->gameObject().name());
+            EXPECT_TRUE(Inside(RectOf(*text), face));
+            EXPECT_GE(text->fontSize, 24);
         }
     }
+    // A plain white rectangle without a picture is a blank box.
+    for (engine::Graphic* graphic : panel.GetComponentsInChildren<engine::Graphic>()) {
+        if (!graphic->IsDrawn() || dynamic_cast<engine::Text*>(graphic) || !Visible(*graphic, seen)) continue;
+        auto* image = dynamic_cast<engine::Image*>(graphic);
+        if (image && !image->sprite.empty()) continue;
+        EXPECT_FALSE(graphic->color() == engine::Color::white)
+            << graphic->gameObject().name() << " is a blank box";
+    }
     // Texts of the page and of the canvas around it (the top bar, the level) keep off the buttons; a page
-    // still closing may show its own a moment longer.
+    // still closing may show its own a moment longer. Texts and buttons of a scroll view count as far as
+    // they are seen.
     std::vector<const engine::GameObject*> otherPages;
     for (const std::shared_ptr<UIStateController::State>& other : UIStateController::Instance()->states)
         for (const engine::Ref<UIPanel>& shown : other->uiPanels)
             if (shown && &shown->gameObject() != &panel) otherPages.push_back(&shown->gameObject());
     for (engine::Text* text :
          UIStateController::Instance()->gameObject().GetComponentsInChildren<engine::Text>()) {
-        if (!text->gameObject().activeInHierarchy() || text->text().empty()) continue;
+        engine::Rect shown;
+        if (!text->gameObject().activeInHierarchy() || text->text().empty() || !Visible(*text, shown))
+            continue;
         bool elsewhere = false;
         for (const engine::GameObject* other : otherPages)
             elsewhere = elsewhere || (Under(text->gameObject(), *other) && !Under(panel, *other));
         if (elsewhere) continue;
         for (engine::Button* button : buttons) {
             if (Under(text->gameObject(), button->gameObject())) continue;
-            EXPECT_FALSE(RectOf(*text).Overlaps(RectOf(*button)))
-                << "'" << text->text() << "' (" << text->gameObject().name() << ") covers "
-                << button->gameObject().name();
+            Visible(*button, seen);
+            EXPECT_FALSE(shown.Overlaps(seen)) << "'" << text->text() << "' (" << text->gameObject().name()
+                                               << ") covers " << button->gameObject().name();
         }
     }
 }
@@ -114,6 +153,21 @@ void Click(MainGame& game, const char* page, const char* button) {
     engine::Button* target = PageButton(page, button);
     ASSERT_NE(target, nullptr) << page << " has no " << button;
     target->Click();
+}
+
+// The shop's section headings are in the player's language, not their keys.
+void ExpectTitlesTranslated() {
+    UIStateController::State* state = UIStateController::Instance()->FindState(kShopPage);
+    ASSERT_NE(state, nullptr);
+    int titles = 0;
+    for (engine::Text* text : state->uiPanels.front()->gameObject().GetComponentsInChildren<engine::Text>()) {
+        const std::string& heading = text->gameObject().parent()->name();
+        if (heading.size() < 5 || heading.compare(heading.size() - 5, 5, "Title") != 0) continue;
+        ++titles;
+        EXPECT_EQ(text->text().find("Title"), std::string::npos) << heading << ": " << text->text();
+        EXPECT_GE(text->fontSize, 40) << heading;
+    }
+    EXPECT_EQ(titles, 4);
 }
 
 TEST(MainLooksTest, EveryPageShowsItsButtonsReadablyOnAPhoneAndInAWindow) {
@@ -130,6 +184,17 @@ TEST(MainLooksTest, EveryPageShowsItsButtonsReadablyOnAPhoneAndInAWindow) {
         WaitFor(*game, CollectionScreens::kPage);
         CheckPage(CollectionScreens::kPage);
         Click(*game, CollectionScreens::kPage, MainScreens::kBackButton);
+        Click(*game, "HomePage", kShopButton);
+        WaitFor(*game, kShopPage);
+        game->Step(5);
+        CheckPage(kShopPage);
+        ExpectTitlesTranslated();
+        // And the gem and coin rows at the bottom of its list.
+        ASSERT_NE(ShopManager::Instance()->scrollRect.get(), nullptr);
+        ShopManager::Instance()->scrollRect->set_verticalNormalizedPosition(0);
+        game->Step(2);
+        CheckPage(kShopPage);
+        Click(*game, kShopPage, MainScreens::kBackButton);
         WaitFor(*game, "HomePage");
         ASSERT_TRUE(StartCampaignWar(*game));
         CheckPage("FightPage");
@@ -160,6 +225,90 @@ TEST(MainLooksTest, TheCoinCountersSitInTheTopBarOverTheInventory) {
             EXPECT_GE(rect.xMin(), 0) << name;
             EXPECT_LE(rect.xMax(), size.x) << name;
         }
+    }
+}
+
+// On the home page each currency's "+" sits right beside its counter in the top bar, clear of the texts
+// there and of the other "+".
+TEST(MainLooksTest, TheShopsPlusButtonsSitBesideTheirCounters) {
+    for (engine::Vector2 size : {engine::Vector2(1080, 1920), engine::Vector2(1600, 900)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        std::unique_ptr<MainGame> game = GameOnScreen(static_cast<int>(size.x), static_cast<int>(size.y));
+        WaitFor(*game, "HomePage");
+        game->Step(2);
+        struct Side {
+            const char* counter;
+            const char* more;
+        };
+        std::vector<engine::Rect> pluses;
+        for (Side side : {Side{"SoftCoins", kAddCoinsButton}, Side{"HardCoins", kAddGemsButton}}) {
+            SCOPED_TRACE(side.more);
+            engine::Button* more = nullptr;
+            engine::Text* counter = nullptr;
+            for (engine::Button* button :
+                 UIStateController::Instance()->gameObject().GetComponentsInChildren<engine::Button>())
+                if (button->gameObject().name() == side.more) more = button;
+            for (engine::Text* text :
+                 UIStateController::Instance()->gameObject().GetComponentsInChildren<engine::Text>())
+                if (text->gameObject().name() == side.counter) counter = text;
+            ASSERT_NE(more, nullptr);
+            ASSERT_NE(counter, nullptr);
+            ASSERT_TRUE(more->gameObject().activeInHierarchy());
+            engine::Rect plus = RectOf(*more);
+            engine::Rect amount = RectOf(*counter);
+            EXPECT_GE(plus.yMin(), amount.yMin() - 0.5f);
+            EXPECT_LE(plus.yMax(), size.y + 0.5f);
+            EXPECT_FALSE(plus.Overlaps(amount));
+            const float gap = std::max(plus.xMin() - amount.xMax(), amount.xMin() - plus.xMax());
+            EXPECT_GE(gap, 0.0f);
+            EXPECT_LE(gap, 40.0f);
+            for (engine::Text* text :
+                 UIStateController::Instance()->gameObject().GetComponentsInChildren<engine::Text>())
+                if (text->gameObject().activeInHierarchy() && !text->text().empty() &&
+                    !Under(text->gameObject(), more->gameObject()))
+                    EXPECT_FALSE(RectOf(*text).Overlaps(plus)) << text->gameObject().name();
+            for (const engine::Rect& other : pluses) EXPECT_FALSE(other.Overlaps(plus));
+            pluses.push_back(plus);
+        }
+    }
+}
+
+// A tile's info opens a plate that stays on the screen wherever the tile is, with its text readable and
+// its close button on the screen and off the plate's text.
+TEST(MainLooksTest, TheShopsBundleInfoStaysOnTheScreen) {
+    for (engine::Vector2 size : {engine::Vector2(1080, 1920), engine::Vector2(1600, 900)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        std::unique_ptr<MainGame> game = GameOnScreen(static_cast<int>(size.x), static_cast<int>(size.y));
+        Click(*game, "HomePage", kShopButton);
+        WaitFor(*game, kShopPage);
+        game->Step(5);
+        ShopManager* shop = ShopManager::Instance();
+        ASSERT_NE(shop, nullptr);
+        engine::Rect screen(0, 0, size.x, size.y);
+        int opened = 0;
+        for (engine::Button* info : shop->bundleUIinfo->parent()->GetComponentsInChildren<engine::Button>()) {
+            if (info->gameObject().name() != "InfoButton") continue;
+            SCOPED_TRACE(info->transform().parent()->gameObject().name());
+            info->Click();
+            game->Step();
+            ++opened;
+            ASSERT_TRUE(shop->bundleUIinfo->activeInHierarchy());
+            engine::Text* text = shop->bundleUIinfoText.get();
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->text().empty());
+            EXPECT_GE(text->fontSize, 24);
+            EXPECT_TRUE(Inside(RectOf(*text), screen));
+            engine::Button* close = nullptr;
+            for (engine::Button* button : shop->bundleUIinfo->GetComponentsInChildren<engine::Button>())
+                if (button->gameObject().name() == "CloseButton") close = button;
+            ASSERT_NE(close, nullptr);
+            EXPECT_TRUE(Inside(RectOf(*close), screen));
+            EXPECT_FALSE(RectOf(*close).Overlaps(RectOf(*text)));
+            close->Click();
+            game->Step();
+            EXPECT_FALSE(shop->bundleUIinfo->activeInHierarchy());
+        }
+        EXPECT_GT(opened, 0);
     }
 }
 

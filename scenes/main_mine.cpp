@@ -170,6 +170,9 @@ void BuildMine(MainScreens& screens, const AnimationContent& animations) {
     auto* view = viewObject->AddComponent<engine::RawImage>();
     // A picture only: taps go through to whatever is under it.
     view->raycastTarget = false;
+    // Nothing draws the mine's camera into the texture yet: the view stays clear instead of showing a
+    // blank box over the home page.
+    view->set_color(engine::Color(1, 1, 1, 0));
     mine->renderImage = view;
     engine::Button* open = MakeButton(kMineButton, home, "Mine");
     engine::GameObject* panel = UiObject("MinePanel", home);

@@ -1,14 +1,17 @@
 #include "scenes/main_shop_page.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "engine/localization/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -41,39 +44,110 @@ std::vector<BundleInfoPtr> Section(const BundlesManager& manager, std::initializ
     return found;
 }
 
+constexpr const char* kBundlesTitleKey = "Shop_Title_BundlesList_Name";
+constexpr const char* kTroopsTitleKey = "Shop_Title_TroopsList_Name";
+
+// Sizes in canvas units: a tile is a strip as wide as a phone, its products side by side in the middle.
+constexpr float kTileWidth = 1000.0f;
+constexpr float kTileHeight = 250.0f;
+constexpr float kEntryWidth = 150.0f;
+constexpr float kGap = 12.0f;
+const engine::Vector2 kTop(0.5f, 1.0f);
+const engine::Vector2 kTopLeft(0.0f, 1.0f);
+
+// Gives a child of a row its size in the row.
+void RowSize(engine::GameObject& object, engine::Vector2 size) {
+    engine::RectTransform::Ensure(object)->set_sizeDelta(size);
+    auto* element = object.AddComponent<engine::LayoutElement>();
+    element->preferredWidth = size.x;
+    element->preferredHeight = size.y;
+}
+
+// A price on a buy button: the currency's picture on the left, the amount beside it.
+void PriceFace(engine::Button& buy, engine::Text& price, engine::Image& currency, int size) {
+    const float face = buy.gameObject().GetComponent<engine::RectTransform>()->sizeDelta().y;
+    const float icon = std::min(48.0f, face - 16);
+    Pin(currency.gameObject(), engine::Vector2(0, 0.5f), engine::Vector2(8, 0), engine::Vector2(icon, icon));
+    currency.raycastTarget = false;
+    StyleText(price, size, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
+    Stretch(price.gameObject(), 4);
+    engine::RectTransform::Ensure(price.gameObject())->set_offsetMin(engine::Vector2(icon + 12, 4));
+}
+
+// The product's picture at the top, its amount under it, and (single-product tiles) its buy button.
 void BuildProductEntry(engine::GameObject& object) {
-    engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(200, 200));
+    engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(kEntryWidth, kTileHeight - 10));
     auto* entry = object.AddComponent<ProductInfoUI>();
     entry->icon = UiObject("Icon", &object)->AddComponent<engine::Image>();
+    Pin(entry->icon->gameObject(), kTop, engine::Vector2(0, -4), engine::Vector2(96, 96));
     entry->count = MakeText("Count", &object);
+    StyleText(*entry->count, 30, Looks::kLabel, engine::TextAnchor::MiddleLeft, true);
+    Pin(entry->count->gameObject(), kTopLeft, engine::Vector2(46, -104),
+        engine::Vector2(kEntryWidth - 48, 40));
     entry->productIcon = UiObject("SmallIcon", &object)->AddComponent<engine::Image>();
+    Pin(entry->productIcon->gameObject(), kTopLeft, engine::Vector2(4, -106), engine::Vector2(36, 36));
+    for (engine::Image* picture : {entry->icon.get(), entry->productIcon.get()})
+        picture->raycastTarget = false;
     engine::Button* buy = MakeButton("BuyButton", &object);
+    Pin(buy->gameObject(), engine::Vector2(0.5f, 0), engine::Vector2(0, 4),
+        engine::Vector2(kEntryWidth - 4, 88));
     entry->buyButton = buy;
     entry->productPriceText = MakeText("Price", &buy->gameObject());
     entry->currencyIcon = UiObject("CurrencyIcon", &buy->gameObject())->AddComponent<engine::Image>();
+    PriceFace(*buy, *entry->productPriceText, *entry->currencyIcon, 30);
 }
 
+// A strip: the bundle's name, its products, the info button and the buy button in a row; a
+// single-product tile shows its product alone, with the entry's own buy button.
 void BuildTile(engine::GameObject& object, int index) {
-    engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(1000, 320));
-    object.AddComponent<engine::Image>();
+    engine::RectTransform::Ensure(object)->set_sizeDelta(engine::Vector2(kTileWidth, kTileHeight));
+    object.AddComponent<engine::Image>()->set_color(Looks::kPlate);
+    auto* row = object.AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = kGap;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    row->childControlWidth = true;
     auto* tile = object.AddComponent<BundleInfoUI>();
     tile->index = index;
     tile->bundleNameText = MakeText("Name", &object);
+    StyleText(*tile->bundleNameText, 30, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
+    RowSize(tile->bundleNameText->gameObject(), engine::Vector2(200, 100));
     engine::GameObject* products = UiObject("Products", &object);
-    products->AddComponent<engine::HorizontalLayoutGroup>();
+    engine::RectTransform::Ensure(*products)->set_sizeDelta(
+        engine::Vector2(3 * kEntryWidth, kTileHeight - 10));
+    auto* entries = products->AddComponent<engine::HorizontalLayoutGroup>();
+    entries->spacing = 8;
+    entries->childAlignment = engine::TextAnchor::MiddleCenter;
     tile->productsGroup = products;
+    tile->bundleInfoButton = MakeButton("InfoButton", &object, "i");
+    RowSize(tile->bundleInfoButton->gameObject(), engine::Vector2(72, 72));
     engine::Button* buy = MakeButton("BuyButton", &object);
+    RowSize(buy->gameObject(), engine::Vector2(200, 100));
     tile->buyButton = buy;
     tile->bundlePriceText = MakeText("Price", &buy->gameObject());
     tile->currencyIcon = UiObject("CurrencyIcon", &buy->gameObject())->AddComponent<engine::Image>();
-    tile->bundleInfoButton = MakeButton("InfoButton", &object, "i");
+    PriceFace(*buy, *tile->bundlePriceText, *tile->currencyIcon, Looks::kTextSize);
 }
 
-engine::GameObject* Title(const std::string& name, engine::GameObject* parent) {
+// A section's heading, in the player's language.
+engine::GameObject* Title(const std::string& name, engine::GameObject* parent, const char* key) {
     engine::GameObject* title = UiObject(name, parent);
-    engine::RectTransform::Ensure(*title)->set_sizeDelta(engine::Vector2(1000, 80));
-    MakeText("Text", title, name);
+    engine::RectTransform::Ensure(*title)->set_sizeDelta(engine::Vector2(kTileWidth, 80));
+    engine::Text* text = MakeText("Text", title, engine::Localization::Instance().GetText(key));
+    StyleText(*text, 48, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
+    Stretch(text->gameObject());
     return title;
+}
+
+// A row of single-product tiles sharing its width.
+engine::GameObject* Row(const std::string& name, engine::GameObject* parent) {
+    engine::GameObject* row = UiObject(name, parent);
+    engine::RectTransform::Ensure(*row)->set_sizeDelta(engine::Vector2(kTileWidth, kTileHeight));
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 16;
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    layout->childControlWidth = true;
+    layout->childForceExpandWidth = true;
+    return row;
 }
 
 }  // namespace
@@ -87,34 +161,49 @@ void BuildShopPage(MainScreens& screens) {
     engine::GameObject* page = &state->uiPanels.front()->gameObject();
 
     engine::GameObject* scrollObject = UiObject(kShopScroll, page);
-    // Under the top bar, clear of the page's buttons along the bottom.
-    Pin(*scrollObject, engine::Vector2(0.5f, 1.0f), engine::Vector2(0, -160), engine::Vector2(1080, 1200));
+    // Under the page's buttons, so that a tile scrolled behind one never takes its tap.
+    scrollObject->transform().SetAsFirstSibling();
+    // Between the top bar and the page's buttons along the bottom.
+    Stretch(*scrollObject);
+    engine::RectTransform::Ensure(*scrollObject)
+        ->set_offsetMin(engine::Vector2(24, Looks::kBottomBarHeight + 16));
+    engine::RectTransform::Ensure(*scrollObject)
+        ->set_offsetMax(engine::Vector2(-24, -Looks::kTopBarHeight - 16));
     auto* scroll = scrollObject->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     engine::GameObject* viewport = UiObject("Viewport", scrollObject);
     Stretch(*viewport);
     engine::GameObject* content = UiObject("Content", viewport);
-    content->AddComponent<engine::VerticalLayoutGroup>();
+    // As wide as the view, growing downwards from its top.
+    engine::RectTransform* contentRect = engine::RectTransform::Ensure(*content);
+    contentRect->set_anchorMin(engine::Vector2(0, 1));
+    contentRect->set_anchorMax(engine::Vector2(1, 1));
+    contentRect->set_pivot(engine::Vector2(0.5f, 1));
+    contentRect->set_sizeDelta(engine::Vector2(0, 0));
+    auto* column = content->AddComponent<engine::VerticalLayoutGroup>();
+    column->spacing = 16;
+    column->childAlignment = engine::TextAnchor::UpperCenter;
+    column->padding.bottom = 16;
     content->AddComponent<engine::ContentSizeFitter>()->verticalFit =
         engine::ContentSizeFitter::FitMode::PreferredSize;
     scroll->viewport = engine::RectTransform::Ensure(*viewport);
-    scroll->content = engine::RectTransform::Ensure(*content);
-    auto* bar = UiObject("Scrollbar", scrollObject)->AddComponent<engine::Scrollbar>();
+    scroll->content = contentRect;
+    engine::GameObject* barObject = UiObject("Scrollbar", scrollObject);
+    Pin(*barObject, engine::Vector2(1, 0.5f), engine::Vector2(0, 0), engine::Vector2(12, 0));
+    engine::RectTransform::Ensure(*barObject)->set_anchorMin(engine::Vector2(1, 0));
+    engine::RectTransform::Ensure(*barObject)->set_anchorMax(engine::Vector2(1, 1));
+    auto* bar = barObject->AddComponent<engine::Scrollbar>();
     scroll->set_verticalScrollbar(bar);
 
     shop->scrollRect = scroll;
     if (NotEnoughtCurrencyWindow* shortage = shop->notEnoughtCurrency.get()) shortage->scrollView = scroll;
-    shop->contentGroup = engine::RectTransform::Ensure(*content);
-    shop->bundleTitle = &Title("BundlesTitle", content)->transform();
-    shop->troopsTitle = &Title("TroopsTitle", content)->transform();
-    shop->hardTitle = &Title("GemsTitle", content)->transform();
-    engine::GameObject* hardRow = UiObject("GemsRow", content);
-    hardRow->AddComponent<engine::HorizontalLayoutGroup>();
-    engine::RectTransform::Ensure(*hardRow)->set_sizeDelta(engine::Vector2(1000, 320));
-    shop->softTitle = &Title("CoinsTitle", content)->transform();
-    engine::GameObject* softRow = UiObject("CoinsRow", content);
-    softRow->AddComponent<engine::HorizontalLayoutGroup>();
-    engine::RectTransform::Ensure(*softRow)->set_sizeDelta(engine::Vector2(1000, 320));
+    shop->contentGroup = contentRect;
+    shop->bundleTitle = &Title("BundlesTitle", content, kBundlesTitleKey)->transform();
+    shop->troopsTitle = &Title("TroopsTitle", content, kTroopsTitleKey)->transform();
+    shop->hardTitle = &Title("GemsTitle", content, NotEnoughtCurrencyWindow::kHardNameKey)->transform();
+    engine::GameObject* hardRow = Row("GemsRow", content);
+    shop->softTitle = &Title("CoinsTitle", content, NotEnoughtCurrencyWindow::kSoftNameKey)->transform();
+    engine::GameObject* softRow = Row("CoinsRow", content);
     shop->hardContainer = engine::RectTransform::Ensure(*hardRow);
     shop->softContainer = engine::RectTransform::Ensure(*softRow);
 
@@ -141,10 +230,24 @@ void BuildShopPage(MainScreens& screens) {
         tile->SetActive(true);
     }
 
+    // The tooltip: a plate over the middle of the page with the troops a bundle may bring, its close
+    // button under it. The plate swings sideways away from the tapped tile, so it is narrow enough to
+    // stay on a phone's screen.
     engine::GameObject* tooltip = UiObject("BundleInfoTooltip", page);
+    Stretch(*tooltip);
     engine::GameObject* holder = UiObject("Panel", tooltip);
+    Pin(*holder, engine::Vector2(0.5f, 0.5f), engine::Vector2(0, 60), engine::Vector2(520, 640));
+    auto* plate = holder->AddComponent<engine::Image>();
+    plate->set_color(engine::Color(0.08f, 0.1f, 0.14f, 0.94f));
+    plate->raycastTarget = false;
     shop->bundleUIinfoText = MakeText("Text", holder);
-    MakeButton("CloseButton", tooltip, "X")->onClick.Add([shopRef = engine::Ref<ShopManager>(shop)] {
+    StyleText(*shop->bundleUIinfoText, 30, Looks::kLabel, engine::TextAnchor::UpperLeft, false);
+    shop->bundleUIinfoText->supportRichText = true;
+    Stretch(shop->bundleUIinfoText->gameObject(), 24);
+    engine::Button* closeInfo = MakeButton("CloseButton", tooltip, "X");
+    Pin(closeInfo->gameObject(), engine::Vector2(0.5f, 0.5f), engine::Vector2(0, -330),
+        engine::Vector2(160, 100));
+    closeInfo->onClick.Add([shopRef = engine::Ref<ShopManager>(shop)] {
         if (ShopManager* target = shopRef.get()) target->CloseBundleInfo();
     });
     tooltip->SetActive(false);
