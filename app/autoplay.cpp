@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 #include "app/autoplay_mine.h"
+#include "app/autoplay_quests.h"
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@
 #include "scenes/main_hud.h"
 #include "scenes/main_loot_boxes.h"
 #include "scenes/main_pointer.h"
+#include "scenes/main_quests.h"
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
@@ -111,6 +113,7 @@ class Autoplay::Session {
             if (resultSeen) FinishBattle();
             auto press = [&](const char* name) { return Press(*screens, page, name, now); };
             if (mine.Step(now, press, owner.out)) return CheckPageCap(page, now);
+            if (quests.OnHomePage(press)) return CheckPageCap(page, now);
             // Once, with the first battle's pay: a bundle from the shop.
             if (played > 0 && !shopVisited && ShopTile()) {
                 if (Press(*screens, page, Scenes::kShopButton, now)) shopVisited = true;
@@ -119,6 +122,9 @@ class Autoplay::Session {
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
+        } else if (page == Scenes::kQuestsWindow) {
+            quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
+                                  [&](engine::Button& button) { return Tap(button, now); }, owner.out);
         } else if (page == "BattleSettingsPage") {
             if (now - pageSince < kSetupLookSeconds || !EditArmy(*screens, page, now))
                 return CheckPageCap(page, now);
@@ -573,6 +579,7 @@ class Autoplay::Session {
     int played = 0;
     int won = 0;
     AutoplayMine mine;
+    AutoplayQuests quests;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

@@ -1,0 +1,48 @@
+#include "app/autoplay_quests.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "frameworks/lifetime/lifetime.h"
+#include "meta/battlefield/battle_manager.h"
+#include "meta/quests/daily_quests_manager.h"
+#include "meta/quests/daily_quests_window.h"
+#include "meta/wallet/bag_ability.h"
+#include "scenes/main_quests.h"
+#include "scenes/main_screens.h"
+
+namespace Tovarin {
+
+namespace {
+
+BagAbility* Wallet() {
+    BattleManager* battle = BattleManager::Instance();
+    TeamCharacter* player = battle ? battle->player.get() : nullptr;
+    return player ? player->GetAbility<BagAbility>() : nullptr;
+}
+
+}  // namespace
+
+bool AutoplayQuests::OnHomePage(const Press& press) {
+    DailyQuestsManager* manager = LifetimeManagement::Lifetime::GetCached<DailyQuestsManager>();
+    if (!manager || !manager->HasRewardToClaim()) return false;
+    return press(Scenes::kQuestsButton);
+}
+
+void AutoplayQuests::OnQuestsWindow(const Press& press, const Tap& tap, std::ostream& out) {
+    for (DailyQuestView* row : engine::FindObjectsOfType<DailyQuestView>()) {
+        DailyQuest* quest = row->dailyQuest.get();
+        engine::Button* claim = row->claimButton.get();
+        if (!quest || !claim || !quest->HasRewardToClaim() || !claim->gameObject().activeInHierarchy()) continue;
+        BagAbility* wallet = Wallet();
+        const int before = wallet ? wallet->SoftCoin.Value() : 0;
+        const std::string text = DailyQuestText(*quest);
+        if (!tap(*claim)) return;
+        ++claimed;
+        const int paid = wallet ? wallet->SoftCoin.Value() - before : 0;
+        out << "Claimed the quest \"" << text << "\": " << paid << " coins" << std::endl;
+        return;
+    }
+    press(Scenes::MainScreens::kBackButton);
+}
+
+}  // namespace Tovarin

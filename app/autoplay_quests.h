@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+namespace engine {
+class Button;
+}
+
+namespace Tovarin {
+
+// The autoplay's claims of finished daily quests: on the home page it opens the quest window when a
+// reward waits, there it taps each claim button, prints what the claim paid, and goes back.
+class AutoplayQuests {
+  public:
+    // Taps the named button of the current page; false when it is not there to tap (or too soon).
+    using Press = std::function<bool(const char* button)>;
+    // Taps that button; false when it cannot be tapped now.
+    using Tap = std::function<bool(engine::Button& button)>;
+
+    // On the home page: true when it opened the quest window this step.
+    bool OnHomePage(const Press& press);
+    // On the quest window: claims one quest a step, then goes back.
+    void OnQuestsWindow(const Press& press, const Tap& tap, std::ostream& out);
+
+    int Claimed() const { return claimed; }
+
+  private:
+    int claimed = 0;
+};
+
+}  // namespace Tovarin
