@@ -24,25 +24,30 @@ BagAbility* Wallet() {
 
 bool AutoplayQuests::OnHomePage(const Press& press) {
     DailyQuestsManager* manager = LifetimeManagement::Lifetime::GetCached<DailyQuestsManager>();
-    if (!manager || !manager->HasRewardToClaim()) return false;
-    return press(Scenes::kQuestsButton);
+    if (fruitless || !manager || !manager->HasRewardToClaim()) return false;
+    if (!press(Scenes::kQuestsButton)) return false;
+    claimedThisVisit = false;
+    return true;
 }
 
 void AutoplayQuests::OnQuestsWindow(const Press& press, const Tap& tap, std::ostream& out) {
     for (DailyQuestView* row : engine::FindObjectsOfType<DailyQuestView>()) {
         DailyQuest* quest = row->dailyQuest.get();
         engine::Button* claim = row->claimButton.get();
-        if (!quest || !claim || !quest->HasRewardToClaim() || !claim->gameObject().activeInHierarchy()) continue;
+        if (!quest || !claim || !quest->HasRewardToClaim() || !claim->gameObject().activeInHierarchy())
+            continue;
         BagAbility* wallet = Wallet();
         const int before = wallet ? wallet->SoftCoin.Value() : 0;
         const std::string text = DailyQuestText(*quest);
         if (!tap(*claim)) return;
         ++claimed;
+        claimedThisVisit = true;
         const int paid = wallet ? wallet->SoftCoin.Value() - before : 0;
         out << "Claimed the quest \"" << text << "\": " << paid << " coins" << std::endl;
         return;
     }
-    press(Scenes::MainScreens::kBackButton);
+    // A window that offered nothing to tap is not opened again: the run would go back and forth.
+    if (press(Scenes::MainScreens::kBackButton) && !claimedThisVisit) fruitless = true;
 }
 
 }  // namespace Tovarin

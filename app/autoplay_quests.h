@@ -27,6 +27,8 @@ class AutoplayQuests {
 
   private:
     int claimed = 0;
+    bool claimedThisVisit = false;
+    bool fruitless = false;
 };
 
 }  // namespace Tovarin

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "battle/combat/health_ability.h"
 #include "battle/flow/war_manager.h"
+#include "battle/world/character.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -66,8 +71,9 @@ class MainQuestsTest : public ::testing::Test {
             quest->moneyReward = 100;
             engine::GameObject::Create("Condition", &object)->AddComponent<CompleteLevelQuest>();
             if (locker >= 0)
-                engine::GameObject::Create("Locker", &object)->AddComponent<PreviousDailyQuestLocker>()->locker =
-                    locker;
+                engine::GameObject::Create("Locker", &object)
+                    ->AddComponent<PreviousDailyQuestLocker>()
+                    ->locker = locker;
         });
     }
 
@@ -77,7 +83,8 @@ class MainQuestsTest : public ::testing::Test {
         for (int i = 0; i < count; ++i) manager.questsTemplates.push_back(Plain("Quest" + std::to_string(i)));
         manager.saveData.completeQuests.clear();
         for (size_t i = 0; i < completed.size(); ++i)
-            manager.saveData.completeQuests.push_back({completed[i], kNow.AddDays(-10 + static_cast<int>(i))});
+            manager.saveData.completeQuests.push_back(
+                {completed[i], kNow.AddDays(-10 + static_cast<int>(i))});
     }
 
     MainGame game;
@@ -89,7 +96,8 @@ TEST_F(MainQuestsTest, ADayOffersSixOfTheAuthoredQuestsAndKeepsTheLockedOneBack)
     EXPECT_EQ(offered.size(), 6u);
     EXPECT_EQ(offered.count(1), 0u);
     EXPECT_EQ(Manager().resetTime, DateTime(2026, 3, 2, 0, 0, 0, DateTimeKind::Utc));
-    const std::string saved = engine::File::ReadAllText(SaveManager::DataFilePath("/dailyQuests.json")).value_or("");
+    const std::string saved =
+        engine::File::ReadAllText(SaveManager::DataFilePath("/dailyQuests.json")).value_or("");
     EXPECT_NE(saved.find("\"questIndex\""), std::string::npos);
 }
 
@@ -165,15 +173,18 @@ TEST_F(MainQuestsTest, ProgressIsClampedSavedAndAClaimFromTheWindowPaysOnce) {
     BagAbility* wallet = MainGame::Wallet();
     ASSERT_NE(wallet, nullptr);
     const int before = wallet->SoftCoin.Value();
-    engine::Button* claim = PageButton(kQuestsWindow, kClaimQuestButton);
+    engine::Button* claim = nullptr;
+    for (DailyQuestView* row : engine::FindObjectsOfType<DailyQuestView>())
+        if (row->dailyQuest.get() == reloaded) claim = row->claimButton.get();
     ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(claim->gameObject().activeInHierarchy());
     claim->Click();
     EXPECT_EQ(wallet->SoftCoin.Value() - before, reward);
     reloaded->Claim();
     EXPECT_EQ(wallet->SoftCoin.Value() - before, reward);
     auto* window = engine::FindObjectOfType<DailyQuestsWindow>(true);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->compliteQuests->childCount(), 1);
+    EXPECT_EQ(window->compliteQuests->childCount(), 1u);
     EXPECT_FALSE(claim->gameObject().activeSelf());
     game.Step(2);
     EXPECT_FALSE(badge->claimBadge->activeSelf());
@@ -243,6 +254,71 @@ TEST_F(MainQuestsTest, TheArenaToastComesWithTheWinThatReachesLevelIndexThirty) 
         EXPECT_EQ(queue->notificationsToShow.size(), level == 30 ? 1u : 0u);
     }
     EXPECT_TRUE(queue->arenaNotification->activeSelf());
+}
+
+// Kill quests count the deaths of their side and troop type during the war and add them when it ends.
+TEST_F(MainQuestsTest, OnlyKillsOfTheWatchedSideAndTroopTypeCountAtTheWarsEnd) {
+    ASSERT_TRUE(StartCampaignWar(game));
+    WarManager* war = WarManager::Instance();
+    ASSERT_NE(war, nullptr);
+    ASSERT_GT(war->botCharacters.Count(), 0);
+    Character* enemy = war->botCharacters[0];
+    ASSERT_NE(enemy, nullptr);
+    const CharactersGroupPtr enemySide = enemy->group;
+    const std::shared_ptr<const SquadInfo> type = enemy->squadInfo;
+    ASSERT_TRUE(enemySide && type);
+    CharactersGroupPtr playerSide;
+    if (war->playerCharacters.Count() > 0) playerSide = war->playerCharacters[0]->group;
+
+    auto slay = [](const std::string& name, CharactersGroupPtr side, std::shared_ptr<const SquadInfo> squad) {
+        return engine::Template(name, [side, squad](engine::GameObject& object) {
+            auto* quest = object.AddComponent<DailyQuest>();
+            quest->neededProgress = 100000;
+            auto* kills = engine::GameObject::Create("Kills", &object)->AddComponent<SlayArmyDailyQuest>();
+            kills->enemyCharacters = side;
+            kills->squad = squad;
+        });
+    };
+    DailyQuestsManager& manager = Manager();
+    manager.questsTemplates = {slay("Watched", enemySide, type), slay("OtherSide", playerSide, type)};
+    manager.saveData.completeQuests.clear();
+    manager.RegenerateQuests();
+    ASSERT_EQ(manager.ActiveQuests().size(), 2u);
+
+    // The deaths as the battlefield reports them, by side.
+    int enemyDeaths = 0;
+    int playerDeaths = 0;
+    std::map<std::uint64_t, engine::Connection> watches;
+    auto hear = [&](HealthAbility* health) {
+        Character* character = health->Unit();
+        if (!character || character->squadInfo != type) return;
+        const bool isEnemy = character->group == enemySide;
+        watches[health->LifetimeSerial()] = health->Killed.Add(
+            [&, isEnemy](HealthAbility*, Damage) { ++(isEnemy ? enemyDeaths : playerDeaths); });
+    };
+    auto forget = [&](HealthAbility* health) {
+        auto found = watches.find(health->LifetimeSerial());
+        if (found == watches.end()) return;
+        found->second.Disconnect();
+        watches.erase(found);
+    };
+    LifetimeManagement::LifetimeCallback<HealthAbility> heard(hear);
+    LifetimeManagement::LifetimeCallback<HealthAbility> forgotten(forget);
+    LifetimeManagement::Lifetime::AddCallbacks<HealthAbility>(heard, forgotten, true);
+    for (int frame = 0; war->IsWarRunning() && frame < 30 * 900; ++frame) {
+        game.Step();
+        if (war->IsWarRunning())
+            for (DailyQuest* quest : manager.ActiveQuests())
+                ASSERT_EQ(quest->progress, 0) << "counted before the end";
+    }
+    LifetimeManagement::Lifetime::RemoveCallbacks<HealthAbility>(heard, forgotten, false);
+    for (auto& [serial, watch] : watches) watch.Disconnect();
+    ASSERT_FALSE(war->IsWarRunning());
+    std::map<int, int> progress;
+    for (DailyQuest* quest : manager.ActiveQuests()) progress[quest->templateIndex] = quest->progress;
+    EXPECT_GT(enemyDeaths + playerDeaths, 0);
+    EXPECT_EQ(progress[0], enemyDeaths);
+    EXPECT_EQ(progress[1], playerSide ? playerDeaths : 0);
 }
 
 class MainQuestsSavedTest : public MainQuestsTest {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/math/random.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -41,7 +41,8 @@ void DailyQuestsManager::Dispose() {
 
 engine::Routine DailyQuestsManager::WaitForClock() {
     // Before the trusted time is known a day boundary means nothing: hold no quests until then.
-    while (CloudTimeManager::currentState() != CloudTimeManager::State::Initialized) co_await engine::NextFrame{};
+    while (CloudTimeManager::currentState() != CloudTimeManager::State::Initialized)
+        co_await engine::NextFrame{};
     clockRoutine = {};
     SaveManager::Load(*this);
 }
@@ -61,8 +62,9 @@ bool DailyQuestsManager::HasRewardToClaim() const {
 
 bool DailyQuestsManager::IsComplete(int index) const {
     if (index < 0) return false;
-    return std::any_of(saveData.completeQuests.begin(), saveData.completeQuests.end(),
-                       [index](const DailyQuestsSaves::CompleteQuestsData& entry) { return entry.questIndex == index; });
+    return std::any_of(
+        saveData.completeQuests.begin(), saveData.completeQuests.end(),
+        [index](const DailyQuestsSaves::CompleteQuestsData& entry) { return entry.questIndex == index; });
 }
 
 void DailyQuestsManager::DestroyActiveQuests() {
@@ -114,8 +116,8 @@ void DailyQuestsManager::Load(DailyQuestsSaves data) {
     // History entries of templates this version does not have would count as completions of nothing.
     std::erase_if(saveData.completeQuests, [this](const DailyQuestsSaves::CompleteQuestsData& entry) {
         if (ValidIndex(entry.questIndex)) return false;
-        engine::Log::Warning("Daily quests: the saved completion of quest " + std::to_string(entry.questIndex) +
-                             " names no quest template; skipped");
+        engine::Log::Warning("Daily quests: the saved completion of quest " +
+                             std::to_string(entry.questIndex) + " names no quest template; skipped");
         return true;
     });
     if (resetTime < NowUtc()) {
@@ -179,8 +181,9 @@ void DailyQuestsManager::OnChanged(DailyQuest* quest) {
     engine::Log::Info(quest->gameObject().name() + kProgressLog);
     if (quest->IsComplete() && quest->templateIndex >= 0) {
         const engine::DateTime now = NowUtc();
-        auto found = std::find_if(saveData.completeQuests.begin(), saveData.completeQuests.end(),
-                                  [quest](const auto& entry) { return entry.questIndex == quest->templateIndex; });
+        auto found =
+            std::find_if(saveData.completeQuests.begin(), saveData.completeQuests.end(),
+                         [quest](const auto& entry) { return entry.questIndex == quest->templateIndex; });
         if (found != saveData.completeQuests.end())
             found->completeTime = now;
         else

@@ -42,9 +42,10 @@ struct DailyQuestsSaves {
     std::vector<QuestData> quests;
     std::vector<CompleteQuestsData> completeQuests;
 
-    static constexpr auto fields = std::make_tuple(
-        engine::Field("resetTime", &DailyQuestsSaves::resetTime), engine::Field("quests", &DailyQuestsSaves::quests),
-        engine::Field("completeQuests", &DailyQuestsSaves::completeQuests));
+    static constexpr auto fields =
+        std::make_tuple(engine::Field("resetTime", &DailyQuestsSaves::resetTime),
+                        engine::Field("quests", &DailyQuestsSaves::quests),
+                        engine::Field("completeQuests", &DailyQuestsSaves::completeQuests));
 };
 
 class DailyQuestsManager : public LifetimeManagement::LifetimeBehaviour,
@@ -101,7 +102,9 @@ class DailyQuestsManager : public LifetimeManagement::LifetimeBehaviour,
     DailyQuest* CreateQuest(int index, int progress, bool claimed);
     // Whether every locker of the template lets it into the draw.
     bool LockersAllow(int index);
-    bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(questsTemplates.size()); }
+    bool ValidIndex(int index) const {
+        return index >= 0 && index < static_cast<int>(questsTemplates.size());
+    }
 
     engine::RoutineHandle clockRoutine;
 };

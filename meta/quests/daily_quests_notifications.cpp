@@ -20,7 +20,8 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 }
 
 float Fraction(int progress, int needed) {
-    return needed > 0 ? std::clamp(static_cast<float>(progress) / static_cast<float>(needed), 0.0f, 1.0f) : 1.0f;
+    return needed > 0 ? std::clamp(static_cast<float>(progress) / static_cast<float>(needed), 0.0f, 1.0f)
+                      : 1.0f;
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ void DailyQuestNotificationView::Initialize() {
     if (DailyQuest* quest = dailyQuest.get()) {
         SetText(descriptionText, DailyQuestText(*quest));
         SetText(progressText, engine::Format(kProgressFormat, previousProgress, quest->neededProgress));
-        if (engine::Image* bar = progressBar.get()) bar->set_fillAmount(Fraction(previousProgress, quest->neededProgress));
+        if (engine::Image* bar = progressBar.get())
+            bar->set_fillAmount(Fraction(previousProgress, quest->neededProgress));
     } else {
         SetText(descriptionText, engine::Localization::Instance().GetText(descriptionKey));
     }
@@ -76,7 +78,8 @@ void DailyQuestNotificationView::OnUpdate() {
     const float fill = bar->fillAmount();
     const float next = fill < target ? std::min(target, fill + step) : std::max(target, fill - step);
     bar->set_fillAmount(next);
-    if (next == target) SetText(progressText, engine::Format(kProgressFormat, quest->progress, quest->neededProgress));
+    if (next == target)
+        SetText(progressText, engine::Format(kProgressFormat, quest->progress, quest->neededProgress));
 }
 
 void DailyQuestNotificationView::Hide() {
@@ -116,7 +119,8 @@ void DailyQuestsNotificationsManager::OnDisposed(DailyQuest* disposed) {
     if (!disposed) return;
     disposed->Changed.Remove<&DailyQuestsNotificationsManager::OnQuestChanged>(this);
     savedProgress.erase(disposed->LifetimeSerial());
-    std::erase_if(questsToShow, [disposed](const engine::Ref<DailyQuest>& quest) { return quest.get() == disposed; });
+    std::erase_if(questsToShow,
+                  [disposed](const engine::Ref<DailyQuest>& quest) { return quest.get() == disposed; });
 }
 
 void DailyQuestsNotificationsManager::OnQuestChanged(DailyQuest* quest) {
@@ -124,8 +128,9 @@ void DailyQuestsNotificationsManager::OnQuestChanged(DailyQuest* quest) {
     auto saved = savedProgress.find(quest->LifetimeSerial());
     const int shown = saved != savedProgress.end() ? saved->second : quest->progress;
     if (quest->progress == shown) return;
-    const bool queued = std::any_of(questsToShow.begin(), questsToShow.end(),
-                                    [quest](const engine::Ref<DailyQuest>& waiting) { return waiting.get() == quest; });
+    const bool queued =
+        std::any_of(questsToShow.begin(), questsToShow.end(),
+                    [quest](const engine::Ref<DailyQuest>& waiting) { return waiting.get() == quest; });
     if (!queued) questsToShow.emplace_back(quest);
 }
 

@@ -23,8 +23,9 @@ namespace Tovarin {
 
 // A toast sliding in from the screen's edge: a quest's progress (its bar runs from the old value to the
 // new one) or a plain text key.
-class DailyQuestNotificationView : public TimeManagement::EngineComponentOf<LifetimeManagement::LifetimeBehaviour,
-                                                                            TimeManagement::IUpdatable> {
+class DailyQuestNotificationView
+    : public TimeManagement::EngineComponentOf<LifetimeManagement::LifetimeBehaviour,
+                                               TimeManagement::IUpdatable> {
   public:
     static constexpr const char* kProgressFormat = "{0}/{1}";
     static constexpr float kSlideSpeed = 12.0f;

@@ -74,8 +74,8 @@ void DailyQuestView::OnChanged(DailyQuest* quest) {
             window->SetNeedsRebuild(true);
         }
     } else {
-        SetText(descriptionText,
-                engine::Format(kProgressFormat, quest->progress, quest->neededProgress, DailyQuestText(*quest)));
+        SetText(descriptionText, engine::Format(kProgressFormat, quest->progress, quest->neededProgress,
+                                                DailyQuestText(*quest)));
     }
     if (engine::Button* claim = claimButton.get()) claim->gameObject().SetActive(quest->HasRewardToClaim());
     Show(disabledClaimButton, quest->isClaimed);

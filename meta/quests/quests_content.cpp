@@ -50,20 +50,25 @@ QuestsContent QuestsContent::Parse(std::string_view text, const std::string& sou
         const std::string field = Reader::Index("quests", static_cast<int>(i));
         const Json& value = r.Object(quests[i], field);
         r.OnlyKeys(value, field,
-                   {"name", "description", "neededProgress", "moneyReward", "condition", "side", "squad", "lockedBy"});
+                   {"name", "description", "neededProgress", "moneyReward", "condition", "side", "squad",
+                    "lockedBy"});
         Quest quest;
-        quest.name = r.Name(r.Member(value, Reader::Join(field, "name"), "name"), Reader::Join(field, "name"));
+        quest.name =
+            r.Name(r.Member(value, Reader::Join(field, "name"), "name"), Reader::Join(field, "name"));
         for (const Quest& earlier : content.quests)
-            if (earlier.name == quest.name) r.Fail(Reader::Join(field, "name"), "repeats the quest " + quest.name);
+            if (earlier.name == quest.name)
+                r.Fail(Reader::Join(field, "name"), "repeats the quest " + quest.name);
         if (value.contains("description"))
             quest.description = r.Name(value["description"], Reader::Join(field, "description"));
-        quest.neededProgress = r.Integer(r.Member(value, Reader::Join(field, "neededProgress"), "neededProgress"),
-                                         Reader::Join(field, "neededProgress"), 1, kIntMax);
+        quest.neededProgress =
+            r.Integer(r.Member(value, Reader::Join(field, "neededProgress"), "neededProgress"),
+                      Reader::Join(field, "neededProgress"), 1, kIntMax);
         quest.moneyReward = r.Integer(r.Member(value, Reader::Join(field, "moneyReward"), "moneyReward"),
                                       Reader::Join(field, "moneyReward"), 0, kIntMax);
         const std::string conditionField = Reader::Join(field, "condition");
         quest.condition = r.Name(r.Member(value, conditionField, "condition"), conditionField);
-        if (!IsCondition(quest.condition)) r.Fail(conditionField, "names no quest condition: " + quest.condition);
+        if (!IsCondition(quest.condition))
+            r.Fail(conditionField, "names no quest condition: " + quest.condition);
         const bool kills = quest.condition == "SlayArmyDailyQuest";
         for (const char* key : {"side", "squad"}) {
             const std::string keyField = Reader::Join(field, key);
@@ -74,7 +79,8 @@ QuestsContent QuestsContent::Parse(std::string_view text, const std::string& sou
             std::string name = r.Name(r.Member(value, keyField, key), keyField);
             (std::string(key) == "side" ? quest.side : quest.squad) = std::move(name);
         }
-        lockers.push_back(value.contains("lockedBy") ? r.Name(value["lockedBy"], Reader::Join(field, "lockedBy")) : "");
+        lockers.push_back(
+            value.contains("lockedBy") ? r.Name(value["lockedBy"], Reader::Join(field, "lockedBy")) : "");
         content.quests.push_back(std::move(quest));
     }
     for (size_t i = 0; i < content.quests.size(); ++i) {
@@ -89,7 +95,8 @@ QuestsContent QuestsContent::Parse(std::string_view text, const std::string& sou
     return content;
 }
 
-std::vector<engine::Template> QuestsContent::MakeTemplates(const Army& army, const std::string& source) const {
+std::vector<engine::Template> QuestsContent::MakeTemplates(const Army& army,
+                                                           const std::string& source) const {
     Reader r(source);
     std::vector<engine::Template> templates;
     for (size_t i = 0; i < quests.size(); ++i) {
@@ -108,18 +115,22 @@ std::vector<engine::Template> QuestsContent::MakeTemplates(const Army& army, con
             unit->description = quest.description;
             unit->neededProgress = quest.neededProgress;
             unit->moneyReward = quest.moneyReward;
-            if (quest.condition == "CompleteLevelQuest") AddCondition<CompleteLevelQuest>(object, quest.condition);
-            if (quest.condition == "UpgradeArmyQuest") AddCondition<UpgradeArmyQuest>(object, quest.condition);
+            if (quest.condition == "CompleteLevelQuest")
+                AddCondition<CompleteLevelQuest>(object, quest.condition);
+            if (quest.condition == "UpgradeArmyQuest")
+                AddCondition<UpgradeArmyQuest>(object, quest.condition);
             if (quest.condition == "OpenChestsRewardQuest")
                 AddCondition<OpenChestsRewardQuest>(object, quest.condition);
-            if (quest.condition == "EarnChestRewardQuest") AddCondition<EarnChestRewardQuest>(object, quest.condition);
+            if (quest.condition == "EarnChestRewardQuest")
+                AddCondition<EarnChestRewardQuest>(object, quest.condition);
             if (quest.condition == "SlayArmyDailyQuest") {
                 auto* kills = AddCondition<SlayArmyDailyQuest>(object, quest.condition);
                 kills->enemyCharacters = side;
                 kills->squad = squad;
             }
             if (quest.lockedBy >= 0)
-                AddCondition<PreviousDailyQuestLocker>(object, "PreviousDailyQuestLocker")->locker = quest.lockedBy;
+                AddCondition<PreviousDailyQuestLocker>(object, "PreviousDailyQuestLocker")->locker =
+                    quest.lockedBy;
         });
     }
     return templates;
