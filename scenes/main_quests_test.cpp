@@ -43,12 +43,14 @@ class MainQuestsTest : public ::testing::Test {
         if (start) Begin();
     }
 
-    void Begin() {
+    // `freshDay`: whatever day the clock's first time gave, the quests start over at kNow.
+    void Begin(bool freshDay = true) {
         game.Start();
         WaitFor(game, "HomePage");
         HoldCloudClock(game, kNow);
         CloudTimeManager::Shared()->currentState = CloudTimeManager::State::Initialized;
         game.Step(2);
+        if (freshDay) Manager().RegenerateQuests();
     }
 
     static DailyQuestsManager& Manager() {
@@ -186,6 +188,10 @@ TEST_F(MainQuestsTest, ProgressIsClampedSavedAndAClaimFromTheWindowPaysOnce) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->compliteQuests->childCount(), 1u);
     EXPECT_FALSE(claim->gameObject().activeSelf());
+    engine::Button* back = PageButton(kQuestsWindow, MainScreens::kBackButton);
+    ASSERT_NE(back, nullptr);
+    back->Click();
+    WaitFor(game, "HomePage");
     game.Step(2);
     EXPECT_FALSE(badge->claimBadge->activeSelf());
 }
@@ -305,15 +311,18 @@ TEST_F(MainQuestsTest, OnlyKillsOfTheWatchedSideAndTroopTypeCountAtTheWarsEnd) {
     LifetimeManagement::LifetimeCallback<HealthAbility> heard(hear);
     LifetimeManagement::LifetimeCallback<HealthAbility> forgotten(forget);
     LifetimeManagement::Lifetime::AddCallbacks<HealthAbility>(heard, forgotten, true);
-    for (int frame = 0; war->IsWarRunning() && frame < 30 * 900; ++frame) {
+    bool ended = false;
+    engine::Connection end = war->Ended.Add([&](WarManager*) { ended = true; });
+    for (int frame = 0; !ended && frame < 30 * 900; ++frame) {
         game.Step();
-        if (war->IsWarRunning())
-            for (DailyQuest* quest : manager.ActiveQuests())
-                ASSERT_EQ(quest->progress, 0) << "counted before the end";
+        if (ended) break;
+        for (DailyQuest* quest : manager.ActiveQuests())
+            ASSERT_EQ(quest->progress, 0) << "counted before the end";
     }
     LifetimeManagement::Lifetime::RemoveCallbacks<HealthAbility>(heard, forgotten, false);
     for (auto& [serial, watch] : watches) watch.Disconnect();
-    ASSERT_FALSE(war->IsWarRunning());
+    end.Disconnect();
+    ASSERT_TRUE(ended);
     std::map<int, int> progress;
     for (DailyQuest* quest : manager.ActiveQuests()) progress[quest->templateIndex] = quest->progress;
     EXPECT_GT(enemyDeaths + playerDeaths, 0);
@@ -330,11 +339,11 @@ TEST_F(MainQuestsSavedTest, ASavedIndexOutsideTheTemplatesIsSkippedWithALogLine)
     engine::PersistentData::SetDataPath(game.folder.string());
     ASSERT_TRUE(engine::File::WriteAllText(
         SaveManager::DataFilePath("/dailyQuests.json"),
-        R"({"resetTime":"2026-03-02T00:00:00.0000000Z","quests":[{"questIndex":99,"progress":1,"claimed":false},)"
+        R"({"resetTime":"2099-01-01T00:00:00.0000000Z","quests":[{"questIndex":99,"progress":1,"claimed":false},)"
         R"({"questIndex":0,"progress":1,"claimed":false}],"completeQuests":[{"questIndex":-4,)"
         R"("completeTime":"2026-02-01T00:00:00.0000000Z"}]})"));
     engine::CapturingLogSink sink;
-    Begin();
+    Begin(false);
     const std::set<int> offered = Offered();
     EXPECT_EQ(offered, (std::set<int>{0}));
     EXPECT_TRUE(Manager().saveData.completeQuests.empty());

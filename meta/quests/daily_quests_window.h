@@ -79,7 +79,7 @@ class DailyQuestsWindow : public TimeManagement::EngineComponentOf<LifetimeManag
     bool RebuildPending() const { return static_cast<bool>(rebuildRoutine); }
 
     void OnInitialized(DailyQuest* initialized) override;
-    void OnDisposed(DailyQuest* disposed) override {}
+    void OnDisposed(DailyQuest*) override {}
     void OnUpdate() override;
 
   protected:

@@ -32,7 +32,8 @@ TEST(QuestsContentTest, TheShippedQuestsLoadInOrderWithTheirLockers) {
 }
 
 TEST(QuestsContentTest, AFaultyQuestIsRefusedNamingTheFileAndField) {
-    const std::string win = R"({"name": "Win", "neededProgress": 1, "moneyReward": 5, "condition": "CompleteLevelQuest"})";
+    const std::string win =
+        R"({"name": "Win", "neededProgress": 1, "moneyReward": 5, "condition": "CompleteLevelQuest"})";
     struct Case {
         std::string quests;
         const char* error;  // empty: accepted
