@@ -124,7 +124,10 @@ class Autoplay::Session {
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
         } else if (page == Scenes::kQuestsWindow) {
             quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
-                                  [&](engine::Button& button) { return Tap(button, now); }, owner.out);
+                                  [&](engine::Button& button, std::function<void()> done) {
+                                      return Tap(button, now, std::move(done));
+                                  },
+                                  owner.out);
         } else if (page == "BattleSettingsPage") {
             if (now - pageSince < kSetupLookSeconds || !EditArmy(*screens, page, now))
                 return CheckPageCap(page, now);

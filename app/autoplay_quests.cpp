@@ -31,6 +31,7 @@ bool AutoplayQuests::OnHomePage(const Press& press) {
 }
 
 void AutoplayQuests::OnQuestsWindow(const Press& press, const Tap& tap, std::ostream& out) {
+    if (tapping) return;
     for (DailyQuestView* row : engine::FindObjectsOfType<DailyQuestView>()) {
         DailyQuest* quest = row->dailyQuest.get();
         engine::Button* claim = row->claimButton.get();
@@ -39,11 +40,18 @@ void AutoplayQuests::OnQuestsWindow(const Press& press, const Tap& tap, std::ost
         BagAbility* wallet = Wallet();
         const int before = wallet ? wallet->SoftCoin.Value() : 0;
         const std::string text = DailyQuestText(*quest);
-        if (!tap(*claim)) return;
-        ++claimed;
-        claimedThisVisit = true;
-        const int paid = wallet ? wallet->SoftCoin.Value() - before : 0;
-        out << "Claimed the quest \"" << text << "\": " << paid << " coins" << std::endl;
+        engine::Ref<DailyQuest> claimedQuest = quest;
+        const bool started = tap(*claim, [this, before, text, claimedQuest, &out] {
+            tapping = false;
+            const DailyQuest* done = claimedQuest.get();
+            if (!done || !done->isClaimed) return;
+            ++claimed;
+            claimedThisVisit = true;
+            BagAbility* paidInto = Wallet();
+            const int paid = paidInto ? paidInto->SoftCoin.Value() - before : 0;
+            out << "Claimed the quest \"" << text << "\": " << paid << " coins" << std::endl;
+        });
+        if (started) tapping = true;
         return;
     }
     // A window that offered nothing to tap is not opened again: the run would go back and forth.

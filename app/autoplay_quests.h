@@ -15,8 +15,8 @@ class AutoplayQuests {
   public:
     // Taps the named button of the current page; false when it is not there to tap (or too soon).
     using Press = std::function<bool(const char* button)>;
-    // Taps that button; false when it cannot be tapped now.
-    using Tap = std::function<bool(engine::Button& button)>;
+    // Taps that button and runs `done` once the tap is over; false when it cannot be tapped now.
+    using Tap = std::function<bool(engine::Button& button, std::function<void()> done)>;
 
     // On the home page: true when it opened the quest window this step.
     bool OnHomePage(const Press& press);
@@ -27,6 +27,8 @@ class AutoplayQuests {
 
   private:
     int claimed = 0;
+    // A claim tap on its way: nothing else is tapped meanwhile.
+    bool tapping = false;
     bool claimedThisVisit = false;
     bool fruitless = false;
 };

@@ -24,19 +24,36 @@ namespace Tovarin::Scenes {
 
 namespace {
 
+constexpr float kRowWidth = 900.0f;
+constexpr float kRowHeight = 90.0f;
+
+// A child placed at `offset` from its parent's centre, `size` big.
+engine::RectTransform* Place(engine::GameObject& object, engine::Vector2 offset, engine::Vector2 size) {
+    engine::RectTransform* rect = engine::RectTransform::Ensure(object);
+    rect->set_anchoredPosition(offset);
+    rect->set_sizeDelta(size);
+    return rect;
+}
+
 engine::Template RowTemplate() {
     return engine::Template("DailyQuestView", [](engine::GameObject& row) {
-        engine::RectTransform::Ensure(row)->set_sizeDelta(engine::Vector2(900, 90));
+        engine::RectTransform::Ensure(row)->set_sizeDelta(engine::Vector2(kRowWidth, kRowHeight));
         auto* view = row.AddComponent<DailyQuestView>();
-        view->descriptionText = MakeText("Description", &row);
+        // Text on the left, the reward and the claim button on the right.
+        engine::Text* description = MakeText("Description", &row);
+        Place(description->gameObject(), engine::Vector2(-150, 0), engine::Vector2(560, kRowHeight));
+        view->descriptionText = description;
         engine::GameObject* reward = UiObject("RewardInfo", &row);
+        Place(*reward, engine::Vector2(220, 0), engine::Vector2(120, kRowHeight));
         view->rewardInfo = reward;
         view->rewardText = MakeText("Reward", reward);
         engine::Button* claim = MakeButton(kClaimQuestButton, &row, "Claim");
+        Place(claim->gameObject(), engine::Vector2(370, 0), engine::Vector2(150, kRowHeight - 10));
         view->claimButton = claim;
         claim->onClick.Add<&DailyQuestView::OnClaimButtonClicked>(view);
         engine::GameObject* done = UiObject("ClaimedMark", &row);
-        done->AddComponent<engine::Image>();
+        Place(*done, engine::Vector2(370, 0), engine::Vector2(60, 60));
+        done->AddComponent<engine::Image>()->raycastTarget = false;
         view->disabledClaimButton = done;
         view->receiveCoinsView = ReceiveCoinsView::Instance();
     });
@@ -75,13 +92,20 @@ void BuildQuests(MainScreens& screens, const QuestsContent& quests, const ArmyCo
     // The window: a page of its own over the home page.
     UIPanel* page = AddPage(screens, kQuestsWindow);
     engine::GameObject* pageObject = &page->gameObject();
-    MakeText("Title", pageObject, "Daily quests");
-    MakePanelButton(*MakeButton(MainScreens::kBackButton, pageObject, "Back"), "Back");
+    // Title and countdown on top, the open quests, the claimed ones under them, Back at the bottom.
+    Place(MakeText("Title", pageObject, "Daily quests")->gameObject(), engine::Vector2(0, 400),
+          engine::Vector2(kRowWidth, 60));
+    engine::Button* back = MakeButton(MainScreens::kBackButton, pageObject, "Back");
+    Place(back->gameObject(), engine::Vector2(0, -400), engine::Vector2(260, 80));
+    MakePanelButton(*back, "Back");
     auto* window = pageObject->AddComponent<DailyQuestsWindow>();
     window->resetText = MakeText("ResetTime", pageObject);
+    Place(window->resetText->gameObject(), engine::Vector2(0, 345), engine::Vector2(kRowWidth, 50));
     engine::GameObject* open = UiObject("Quests", pageObject);
+    Place(*open, engine::Vector2(0, 40), engine::Vector2(kRowWidth, 6 * kRowHeight));
     open->AddComponent<engine::VerticalLayoutGroup>();
     engine::GameObject* claimed = UiObject("ClaimedQuests", pageObject);
+    Place(*claimed, engine::Vector2(0, -300), engine::Vector2(kRowWidth, 2 * kRowHeight));
     claimed->AddComponent<engine::VerticalLayoutGroup>();
     window->target = &open->transform();
     window->compliteQuests = &claimed->transform();
