@@ -65,10 +65,16 @@ engine::Template ToastTemplate(const char* name, bool withBar) {
         rect->set_sizeDelta(engine::Vector2(600, 110));
         auto* view = toast.AddComponent<DailyQuestNotificationView>();
         view->rectTransform = rect;
-        view->descriptionText = MakeText("Description", &toast);
+        // A notice only: taps go through to the page under it.
+        engine::Text* description = MakeText("Description", &toast);
+        description->raycastTarget = false;
+        view->descriptionText = description;
         if (!withBar) return;
-        view->progressText = MakeText("Progress", &toast);
+        engine::Text* progress = MakeText("Progress", &toast);
+        progress->raycastTarget = false;
+        view->progressText = progress;
         auto* bar = UiObject("ProgressBar", &toast)->AddComponent<engine::Image>();
+        bar->raycastTarget = false;
         view->progressBar = bar;
     });
 }
