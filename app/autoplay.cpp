@@ -113,12 +113,14 @@ class Autoplay::Session {
             if (resultSeen) FinishBattle();
             auto press = [&](const char* name) { return Press(*screens, page, name, now); };
             if (mine.Step(now, press, owner.out)) return CheckPageCap(page, now);
-            if (quests.OnHomePage(press)) return CheckPageCap(page, now);
             // Once, with the first battle's pay: a bundle from the shop.
             if (played > 0 && !shopVisited && ShopTile()) {
                 if (Press(*screens, page, Scenes::kShopButton, now)) shopVisited = true;
                 return CheckPageCap(page, now);
             }
+            // Quest rewards after the shop visit, so the bundle is chosen from the battle's pay alone.
+            const bool shopDone = shopVisited || played >= owner.options.battles;
+            if (shopDone && quests.OnHomePage(press)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
