@@ -25,8 +25,8 @@ BagAbility* Wallet() {
 bool AutoplayQuests::OnHomePage(const Press& press) {
     DailyQuestsManager* manager = LifetimeManagement::Lifetime::GetCached<DailyQuestsManager>();
     if (fruitless || !manager || !manager->HasRewardToClaim()) return false;
-    if (!press(Scenes::kQuestsButton)) return false;
-    claimedThisVisit = false;
+    // Busy until the tap lands: a press refused as too soon is tried again on a later step.
+    if (press(Scenes::kQuestsButton)) claimedThisVisit = false;
     return true;
 }
 

@@ -18,7 +18,7 @@ class AutoplayQuests {
     // Taps that button and runs `done` once the tap is over; false when it cannot be tapped now.
     using Tap = std::function<bool(engine::Button& button, std::function<void()> done)>;
 
-    // On the home page: true when it opened the quest window this step.
+    // On the home page: true while a reward waits and the quest window is being opened.
     bool OnHomePage(const Press& press);
     // On the quest window: claims one quest a step, then goes back.
     void OnQuestsWindow(const Press& press, const Tap& tap, std::ostream& out);

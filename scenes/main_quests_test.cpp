@@ -330,6 +330,33 @@ TEST_F(MainQuestsTest, OnlyKillsOfTheWatchedSideAndTroopTypeCountAtTheWarsEnd) {
     EXPECT_EQ(progress[1], playerSide ? playerDeaths : 0);
 }
 
+// The countdown runs to the next UTC midnight, and an open window starts the new day once it has passed.
+TEST_F(MainQuestsTest, AnOpenWindowCountsDownAndTurnsTheDayAtMidnight) {
+    engine::Button* questsButton = PageButton("HomePage", kQuestsButton);
+    ASSERT_NE(questsButton, nullptr);
+    questsButton->Click();
+    WaitFor(game, kQuestsWindow);
+    auto* window = engine::FindObjectOfType<DailyQuestsWindow>();
+    ASSERT_NE(window, nullptr);
+    CloudTimeManager::Shared()->now = DateTime(2026, 3, 1, 21, 58, 7, DateTimeKind::Utc);
+    game.Step();
+    EXPECT_EQ(window->resetText->text(), "New offers in: 02:01:53");
+    std::vector<DailyQuest*> before = Manager().ActiveQuests();
+    ASSERT_FALSE(before.empty());
+    const std::uint64_t oldSerial = before.front()->LifetimeSerial();
+    CloudTimeManager::Shared()->now = DateTime(2026, 3, 2, 0, 0, 1, DateTimeKind::Utc);
+    game.Step();
+    EXPECT_EQ(Manager().resetTime, DateTime(2026, 3, 3, 0, 0, 0, DateTimeKind::Utc));
+    game.Step(2);
+    int rows = 0;
+    for (DailyQuestView* row : engine::FindObjectsOfType<DailyQuestView>()) {
+        ASSERT_NE(row->dailyQuest.get(), nullptr) << "a row of the old day is left";
+        EXPECT_NE(row->dailyQuest->LifetimeSerial(), oldSerial);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 6);
+}
+
 class MainQuestsSavedTest : public MainQuestsTest {
   protected:
     MainQuestsSavedTest() : MainQuestsTest(false) {}
