@@ -238,6 +238,12 @@ TEST_F(MainQuestsTest, AProgressToastWaitsForTheWarAndTwoToastsComeOneSevenSecon
         if (current && !first) {
             first = current;
             firstAt = f;
+            game.Step();
+            // The first quest's toast starts from the progress last shown, 0.
+            ASSERT_EQ(first->dailyQuest.get(), quests[0]);
+            EXPECT_EQ(first->progressText->text(), "0/" + std::to_string(quests[0]->neededProgress));
+            EXPECT_LT(first->progressBar->fillAmount(), 1.0f);
+            ++f;
         } else if (current && current != first) {
             secondAt = f;
         }
@@ -245,6 +251,11 @@ TEST_F(MainQuestsTest, AProgressToastWaitsForTheWarAndTwoToastsComeOneSevenSecon
     ASSERT_GE(firstAt, 0);
     ASSERT_GE(secondAt, 0);
     EXPECT_NEAR((secondAt - firstAt) * MainGame::kFrame, 1.7f, 2 * MainGame::kFrame);
+    // By then the bar has run to the new progress and the text followed it.
+    ASSERT_NE(first, nullptr);
+    const std::string arrived =
+        std::to_string(quests[0]->progress) + "/" + std::to_string(quests[0]->neededProgress);
+    EXPECT_EQ(first->progressText->text(), arrived);
 }
 
 TEST_F(MainQuestsTest, TheArenaToastComesWithTheWinThatReachesLevelIndexThirty) {
