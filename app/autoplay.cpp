@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 #include "app/autoplay_mine.h"
+#include "app/autoplay_quests.h"
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@
 #include "scenes/main_hud.h"
 #include "scenes/main_loot_boxes.h"
 #include "scenes/main_pointer.h"
+#include "scenes/main_quests.h"
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
@@ -116,9 +118,18 @@ class Autoplay::Session {
                 if (Press(*screens, page, Scenes::kShopButton, now)) shopVisited = true;
                 return CheckPageCap(page, now);
             }
+            // Quest rewards after the shop visit, so the bundle is chosen from the battle's pay alone.
+            const bool shopDone = shopVisited || played >= owner.options.battles;
+            if (shopDone && quests.OnHomePage(press)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
+        } else if (page == Scenes::kQuestsWindow) {
+            quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
+                                  [&](engine::Button& button, std::function<void()> done) {
+                                      return Tap(button, now, std::move(done));
+                                  },
+                                  owner.out);
         } else if (page == "BattleSettingsPage") {
             if (now - pageSince < kSetupLookSeconds || !EditArmy(*screens, page, now))
                 return CheckPageCap(page, now);
@@ -573,6 +584,7 @@ class Autoplay::Session {
     int played = 0;
     int won = 0;
     AutoplayMine mine;
+    AutoplayQuests quests;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

@@ -48,6 +48,7 @@
 #include "meta/hud/canvas_manager.h"
 #include "meta/lootbox/loot_box.h"
 #include "meta/lootbox/loot_boxes_content.h"
+#include "meta/quests/quests_content.h"
 #include "meta/shop/offers_content.h"
 #include "meta/shop/shop_content.h"
 #include "meta/wallet/bag_ability.h"
@@ -68,6 +69,7 @@
 #include "scenes/main_offers.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
+#include "scenes/main_quests.h"
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
@@ -101,6 +103,7 @@ struct MainContent {
     ShopContent shop = ShopContent::LoadDefault();
     LootBoxesContent lootBoxes = LootBoxesContent::LoadDefault();
     OffersContent offers = OffersContent::LoadDefault(shop);
+    QuestsContent quests = QuestsContent::LoadDefault();
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -304,6 +307,7 @@ void BuildMain() {
     BuildTargetOffers(screens);
     BuildAdPlaceholder();
     BuildMine(screens, content->animations);
+    BuildQuests(screens, content->quests, army);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

@@ -64,7 +64,8 @@ TEST(MainTargetOffersTest, AHeroSeesTheBundlesSellingItsCardsAndGoesToOne) {
     window->Open(wizard);
     WaitFor(game, kTargetOffersPage);
     EXPECT_EQ(window->title->text(), "Not enough hero cards");
-    ASSERT_EQ(OfferedBundles(*window), (std::vector<std::string>{"HeroCardsSoft", "MasterPack", "HeroCardsHard"}));
+    ASSERT_EQ(OfferedBundles(*window),
+              (std::vector<std::string>{"HeroCardsSoft", "MasterPack", "HeroCardsHard"}));
     for (const auto& entry : window->targetBundlesUI) {
         ASSERT_TRUE(entry->gameObject().activeInHierarchy());
         EXPECT_EQ(entry->targetBundleUI->currentBundle, entry->bundle);
@@ -74,7 +75,8 @@ TEST(MainTargetOffersTest, AHeroSeesTheBundlesSellingItsCardsAndGoesToOne) {
     BundleInfoUI* tile = window->targetBundlesUI[2]->targetBundleUI.get();
     ASSERT_NE(tile, nullptr);
     engine::Button* go = nullptr;
-    for (engine::Button* button : window->targetBundlesUI[2]->gameObject().GetComponentsInChildren<engine::Button>(true))
+    for (engine::Button* button :
+         window->targetBundlesUI[2]->gameObject().GetComponentsInChildren<engine::Button>(true))
         if (button->gameObject().name() == kTargetOfferGoToButton) go = button;
     ASSERT_NE(go, nullptr);
     go->Click();

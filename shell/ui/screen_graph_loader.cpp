@@ -44,10 +44,10 @@ const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
         {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
          "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage", "LuckyTimeWindow", "FastBuyCurrency",
-         "LootBoxPanel", "TargetOffers"},
+         "LootBoxPanel", "TargetOffers", "QuestsWindow"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
          "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel",
-         "TargetOffers"},
+         "TargetOffers", "QuestsWindow"},
     };
     return required;
 }

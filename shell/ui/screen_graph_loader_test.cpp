@@ -62,6 +62,8 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
     const std::vector<Step> road = {
         {"Next", "BattleSettingsPage"},
         {"Back", "HomePage"},
+        {"QuestsWindow", "QuestsWindow"},
+        {"Back", "HomePage"},
         {"Next", "BattleSettingsPage"},
         {"FightPage", "FightPage"},
         {"PausePage", "PausePage"},

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Tovarin {
+
+void RegisterMetaQuestsTypes();
+
+}  // namespace Tovarin
