@@ -24,6 +24,7 @@
 #include "meta/mine/register_meta_mine_types.h"
 #include "meta/shop/register_meta_shop_types.h"
 #include "meta/shop/register_shop_page_types.h"
+#include "meta/vip/register_meta_vip_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "publisher/ads/register_ads_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
@@ -63,6 +64,7 @@ void RegisterAllTypes() {
     RegisterShopPageTypes();
     RegisterMetaLootboxTypes();
     RegisterMetaMineTypes();
+    RegisterMetaVipTypes();
     RegisterPublisherAdsTypes();
 }
 

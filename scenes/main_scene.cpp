@@ -50,6 +50,7 @@
 #include "meta/lootbox/loot_boxes_content.h"
 #include "meta/shop/offers_content.h"
 #include "meta/shop/shop_content.h"
+#include "meta/vip/vip_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
@@ -74,6 +75,7 @@
 #include "scenes/main_shop.h"
 #include "scenes/main_shop_page.h"
 #include "scenes/main_team.h"
+#include "scenes/main_vip.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
@@ -100,6 +102,7 @@ struct MainContent {
     ShopContent shop = ShopContent::LoadDefault();
     LootBoxesContent lootBoxes = LootBoxesContent::LoadDefault();
     OffersContent offers = OffersContent::LoadDefault(shop);
+    VipContent vip = VipContent::LoadDefault(shop);
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -302,6 +305,7 @@ void BuildMain() {
     BuildOffers(screens, content->offers);
     BuildAdPlaceholder();
     BuildMine(screens, content->animations);
+    BuildVip(screens, content->vip);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);
