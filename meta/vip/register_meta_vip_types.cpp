@@ -31,7 +31,8 @@ void RegisterMetaVipTypes() {
     Lifetime::RegisterType<VIPDailyBonusPanel, UIPanel, ILifetimePerceiver<VIPDailyBonus>>();
     Lifetime::RegisterType<VIPDailyBonusButton, LifetimeBehaviour, ILifetimePerceiver<VIPDailyBonus>>();
     Lifetime::RegisterType<VIPSubscriptionPanel, LifetimeBehaviour, ILifetimePerceiver<VIPSubscription>>();
-    Lifetime::RegisterType<VIPSubscriptionShopPanel, LifetimeBehaviour, ILifetimePerceiver<VIPSubscription>>();
+    Lifetime::RegisterType<VIPSubscriptionShopPanel, LifetimeBehaviour,
+                           ILifetimePerceiver<VIPSubscription>>();
     Lifetime::RegisterType<NoAdsPopup, LifetimeBehaviour, INoAdsOffer>();
     Lifetime::RegisterType<NoAdsButton, LifetimeBehaviour>();
     Lifetime::RegisterType<RestorePurchasesButton, LifetimeBehaviour>();

@@ -64,10 +64,11 @@ VipContent VipContent::Parse(std::string_view text, const std::string& source, c
                     "subscriptionTimePeriod", "timePeriod", "periodDays", "isSubscribed"});
         Plan plan;
         plan.inapp = ReadInapp(r, entry, field);
-        if (!ids.insert(plan.inapp.ID()).second) r.Fail(Reader::Join(field, "id"), "is used by an earlier plan");
-        plan.subscriptionTimePeriod = r.Name(r.Member(entry, Reader::Join(field, "subscriptionTimePeriod"),
-                                                      "subscriptionTimePeriod"),
-                                             Reader::Join(field, "subscriptionTimePeriod"));
+        if (!ids.insert(plan.inapp.ID()).second)
+            r.Fail(Reader::Join(field, "id"), "is used by an earlier plan");
+        plan.subscriptionTimePeriod =
+            r.Name(r.Member(entry, Reader::Join(field, "subscriptionTimePeriod"), "subscriptionTimePeriod"),
+                   Reader::Join(field, "subscriptionTimePeriod"));
         plan.timePeriod = r.Name(r.Member(entry, Reader::Join(field, "timePeriod"), "timePeriod"),
                                  Reader::Join(field, "timePeriod"));
         plan.periodDays = r.Integer(r.Member(entry, Reader::Join(field, "periodDays"), "periodDays"),
@@ -87,7 +88,8 @@ VipContent VipContent::Parse(std::string_view text, const std::string& source, c
         r.Fail("noAdsBundle", "must name a bundle with exactly one NoAds product");
 
     const Json& inapp = r.Object(r.Member(root, "noAdsInapp", "noAdsInapp"), "noAdsInapp");
-    r.OnlyKeys(inapp, "noAdsInapp", {"id", "googlePlayID", "appStoreID", "localizedPrice", "localizedNameKey"});
+    r.OnlyKeys(inapp, "noAdsInapp",
+               {"id", "googlePlayID", "appStoreID", "localizedPrice", "localizedNameKey"});
     content.noAdsInapp = ReadInapp(r, inapp, "noAdsInapp");
 
     content.masterBundle = r.Name(r.Member(root, "masterBundle", "masterBundle"), "masterBundle");

@@ -30,10 +30,12 @@ const char* kPlan = R"({"id": "week", "googlePlayID": "g", "appStoreID": "a", "l
   "localizedNameKey": "K", "subscriptionTimePeriod": "T", "timePeriod": "P", "periodDays": 7,
   "isSubscribed": false})";
 
-std::string Document(const std::string& plans, const std::string& noAds, const std::string& master = "Coins") {
+std::string Document(const std::string& plans, const std::string& noAds,
+                     const std::string& master = "Coins") {
     return R"({"plans": [)" + plans + R"(], "noAdsBundle": ")" + noAds +
            R"(", "noAdsInapp": {"id": "", "googlePlayID": "n", "appStoreID": "n", "localizedPrice": "",
-           "localizedNameKey": "N"}, "masterBundle": ")" + master + R"("})";
+           "localizedNameKey": "N"}, "masterBundle": ")" +
+           master + R"("})";
 }
 
 ShopContent Shop() {

@@ -12,8 +12,8 @@
 namespace Tovarin {
 
 std::string VIPDailyBonusPanel::CountdownText(engine::TimeSpan delta) {
-    return engine::Format(kCountdownFormat, engine::Localization::Instance().GetText(kCountdownKey), delta.Hours(),
-                          delta.Minutes(), delta.Seconds());
+    return engine::Format(kCountdownFormat, engine::Localization::Instance().GetText(kCountdownKey),
+                          delta.Hours(), delta.Minutes(), delta.Seconds());
 }
 
 void VIPDailyBonusPanel::Initialize() {
@@ -31,7 +31,8 @@ void VIPDailyBonusPanel::Initialize() {
 
 void VIPDailyBonusPanel::OnInitialized(VIPDailyBonus* initialized) {
     if (!initialized || bonus.get() == initialized) return;
-    if (VIPDailyBonus* old = bonus.get()) old->StatusChanged.Remove<&VIPDailyBonusPanel::OnStatusChanged>(this);
+    if (VIPDailyBonus* old = bonus.get())
+        old->StatusChanged.Remove<&VIPDailyBonusPanel::OnStatusChanged>(this);
     bonus = initialized;
     initialized->StatusChanged.Add<&VIPDailyBonusPanel::OnStatusChanged>(this);
     OnStatusChanged(initialized);
@@ -91,7 +92,8 @@ void VIPDailyBonusButton::InitializeUI() {
 
 void VIPDailyBonusButton::OnInitialized(VIPDailyBonus* initialized) {
     if (!initialized || bonus.get() == initialized) return;
-    if (VIPDailyBonus* old = bonus.get()) old->StatusChanged.Remove<&VIPDailyBonusButton::OnStatusChanged>(this);
+    if (VIPDailyBonus* old = bonus.get())
+        old->StatusChanged.Remove<&VIPDailyBonusButton::OnStatusChanged>(this);
     bonus = initialized;
     initialized->StatusChanged.Add<&VIPDailyBonusButton::OnStatusChanged>(this);
     VIPSubscription* vip = initialized->Unit();
@@ -110,7 +112,8 @@ void VIPDailyBonusButton::OnInitialized(VIPDailyBonus* initialized) {
 void VIPDailyBonusButton::OnDisposed(VIPDailyBonus* disposed) {
     if (!disposed || bonus.get() != disposed) return;
     disposed->StatusChanged.Remove<&VIPDailyBonusButton::OnStatusChanged>(this);
-    if (VIPSubscription* vip = subscription.get()) vip->Subscribed().Remove<&VIPDailyBonusButton::OnSubscribed>(this);
+    if (VIPSubscription* vip = subscription.get())
+        vip->Subscribed().Remove<&VIPDailyBonusButton::OnSubscribed>(this);
     subscription = engine::Ref<VIPSubscription>();
     bonus = engine::Ref<VIPDailyBonus>();
 }

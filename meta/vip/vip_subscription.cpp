@@ -20,7 +20,8 @@ void VIPSubscription::Construct() {
 }
 
 void VIPSubscription::Destroy() {
-    for (const SubscriptionPtr& plan : followed) plan->StatusChanged.Remove<&VIPSubscription::OnStatusChanged>(this);
+    for (const SubscriptionPtr& plan : followed)
+        plan->StatusChanged.Remove<&VIPSubscription::OnStatusChanged>(this);
     followed.clear();
     Unit<VIPSubscription>::Destroy();
 }
