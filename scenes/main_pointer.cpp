@@ -45,9 +45,9 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kHeroBoxButton, 0.69f, kBoxButtonWidth, 1},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
     // The VIP page, the VIP bonus and the no-ads offer in a row over the boxes.
-    {"HomePage", kVipButton, 0.12f, kBoxButtonWidth, 2},
+    {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},
     {"HomePage", kNoAdsButton, 0.5f, kBoxButtonWidth, 2},
-    {"HomePage", kVipBonusButton, 0.88f, kBoxButtonWidth, 2},
+    {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

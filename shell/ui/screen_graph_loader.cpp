@@ -44,9 +44,10 @@ const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
         {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
          "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage", "LuckyTimeWindow", "FastBuyCurrency",
-         "LootBoxPanel"},
+         "LootBoxPanel", "VipPage", "VipDailyBonus", "NoAdsPopup"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
-         "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel"},
+         "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel", "VipPage",
+         "VipDailyBonus", "NoAdsPopup"},
     };
     return required;
 }
