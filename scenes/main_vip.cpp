@@ -111,8 +111,15 @@ void BuildBonusPanel(MainScreens& screens) {
     engine::Button* claim = MakeButton(kVipClaimButton, object, "Claim");
     panel->claimButton = claim;
     panel->receiveCoinsView = ReceiveCoinsView::Instance();
-    // The panel claims on its own; the page goes back home with the click.
-    MakePanelButton(*claim, "Back");
+    // The panel claims and closes itself; the screens then go back home.
+    MakePanelButton(*claim, "");
+    panel->Closed.Add(
+        [controller = engine::Ref<UIStateController>(screens.controller)](UIPanel*) {
+            UIStateController* screens = controller.get();
+            UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
+            if (state && state->name == kVipBonusPage) screens->SetTrigger("Back");
+        },
+        panel);
     MakePanelButton(*MakeButton(MainScreens::kBackButton, object, "Back"), "Back");
 
     engine::GameObject* home = &screens.homePage->gameObject();

@@ -15,7 +15,9 @@
 #include "meta/vip/no_ads_popup.h"
 #include "meta/vip/un_lock_vip.h"
 #include "meta/vip/vip_daily_bonus.h"
+#include "meta/vip/vip_daily_bonus_panel.h"
 #include "meta/vip/vip_subscription.h"
+#include "meta/wallet/bag_ability.h"
 #include "publisher/sdk/xanqo_sdk_manager.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
@@ -130,6 +132,33 @@ TEST(MainVipTest, OneNoAdsVideoOwnsNoAdsAndLocksTheInterstitialFromTheNextStart)
     EXPECT_FALSE(GameStateController::Instance()->AdsAvailable());
     // A second purchase is refused by the bundle's limit.
     EXPECT_EQ(NoAdsBought(), 1);
+}
+
+// A plan turning subscribed shows the home page's bonus button with its notifier; its page claims the
+// bonus into the wallet once and goes back home.
+TEST(MainVipTest, AVipPlayerClaimsTheDailyBonusFromTheHomePage) {
+    MainGame game;
+    HoldCloudClock(game, engine::DateTime(2027, 1, 5, 23, 59, 0, engine::DateTimeKind::Utc));
+    VIPSubscription* vip = VIPSubscription::Instance();
+    ASSERT_FALSE(vip->subscriptions.empty());
+    vip->subscriptions.front()->SetIsSubscribed(true);
+    engine::Button* open = PageButton("HomePage", kVipBonusButton);
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->gameObject().activeSelf());
+    auto* button = open->gameObject().GetComponent<VIPDailyBonusButton>();
+    ASSERT_TRUE(button->notifier);
+    EXPECT_TRUE(button->notifier->activeSelf());
+
+    BagAbility* wallet = MainGame::Wallet();
+    const int soft = wallet->SoftCoin.Value();
+    const int hard = wallet->HardCoin.Value();
+    Press(game, "HomePage", kVipBonusButton);
+    Press(game, kVipBonusPage, kVipClaimButton);
+    WaitFor(game, "HomePage");
+    EXPECT_EQ(wallet->SoftCoin.Value(), soft + 5000);
+    EXPECT_EQ(wallet->HardCoin.Value(), hard + 150);
+    EXPECT_FALSE(button->notifier->activeSelf());
+    EXPECT_FALSE(vip->GetAbility<VIPDailyBonus>()->HasBonus());
 }
 
 }  // namespace
