@@ -12,6 +12,7 @@
 #include "meta/shop/bundle_info.h"
 #include "meta/shop/bundles_manager.h"
 #include "meta/shop/no_ads_shop_panel.h"
+#include "meta/vip/no_ads_button.h"
 #include "meta/vip/no_ads_popup.h"
 #include "meta/vip/un_lock_vip.h"
 #include "meta/vip/vip_daily_bonus.h"
@@ -22,6 +23,7 @@
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
 #include "scenes/testing/main_game.h"
+#include "shell/config/config_loader.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin::Scenes {
@@ -132,6 +134,37 @@ TEST(MainVipTest, OneNoAdsVideoOwnsNoAdsAndLocksTheInterstitialFromTheNextStart)
     EXPECT_FALSE(GameStateController::Instance()->AdsAvailable());
     // A second purchase is refused by the bundle's limit.
     EXPECT_EQ(NoAdsBought(), 1);
+}
+
+// From the configured level on the home page offers no-ads; its popup buys it with one video, and then the
+// toggle hides.
+TEST(MainVipTest, TheHomePageOffersNoAdsFromTheConfiguredLevel) {
+    MainGame game;
+    game.Step(90);
+    engine::Button* open = PageButton("HomePage", kNoAdsButton);
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->gameObject().activeSelf());
+    // Offline the configuration has no rows, and the toggle stays hidden whatever the level.
+    MainGame::Wallet()->SetCurrentLevel(20);
+    game.Step(2);
+    EXPECT_FALSE(open->gameObject().activeSelf());
+    ConfigLoader::Instance()->appConfig.configs.emplace_back();  // MinLevelToShow 7
+    MainGame::Wallet()->SetCurrentLevel(6);
+    game.Step(2);
+    EXPECT_FALSE(open->gameObject().activeSelf());
+    MainGame::Wallet()->SetCurrentLevel(7);
+    game.Step(2);
+    ASSERT_TRUE(open->gameObject().activeSelf());
+    Press(game, "HomePage", kNoAdsButton);
+    WaitFor(game, kNoAdsPage);
+    EXPECT_EQ(engine::FindObjectOfType<NoAdsPopup>(true)->priceText->text(), NoAdsPopup::kPriceText);
+    Press(game, kNoAdsPage, kNoAdsBuyButton);
+    game.Step(kVideoFrames);
+    EXPECT_EQ(NoAdsBought(), 1);
+    // The card window shows the purchase meanwhile; the toggle is no longer offered.
+    auto* toggle = engine::FindObjectOfType<NoAdsButton>(true);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->ShouldShow());
 }
 
 // A plan turning subscribed shows the home page's bonus button with its notifier; its page claims the
