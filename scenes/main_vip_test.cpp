@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "meta/battlefield/battle_manager.h"
+#include "meta/lootbox/loot_box.h"
 #include "meta/shop/bundle_info.h"
 #include "meta/shop/bundles_manager.h"
 #include "meta/shop/no_ads_shop_panel.h"
@@ -175,6 +176,11 @@ TEST(MainVipTest, AVipPlayerClaimsTheDailyBonusFromTheHomePage) {
     VIPSubscription* vip = VIPSubscription::Instance();
     ASSERT_FALSE(vip->subscriptions.empty());
     vip->subscriptions.front()->SetIsSubscribed(true);
+    // The boxes and the speed-up heard it too.
+    auto* box = engine::FindObjectOfType<LootBox>(true);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsSubscribed());
+    EXPECT_TRUE(BattleManager::Instance()->player->GetAbility<SpeedUpAbility>()->IsActive());
     engine::Button* open = PageButton("HomePage", kVipBonusButton);
     ASSERT_NE(open, nullptr);
     EXPECT_TRUE(open->gameObject().activeSelf());

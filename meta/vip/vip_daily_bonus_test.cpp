@@ -194,6 +194,31 @@ TEST_F(VipTest, TheWeekPeriodIsPutInTheAccusative) {
     EXPECT_EQ(VIPSubscriptionDescriptionPanel::PeriodText(plan), "месяц");
 }
 
+TEST_F(VipTest, TheDescriptionFillsItsParametersEachTimeItShowsAndItsButtonClosesIt) {
+    engine::GameObject* object = engine::GameObject::Create("Description");
+    object->SetActive(false);
+    auto* panel = object->AddComponent<VIPSubscriptionDescriptionPanel>();
+    auto* text = object->AddComponent<VIPLocalizedText>();
+    text->key = "VIP_Description";
+    text->text = object->AddComponent<engine::Text>();
+    panel->localizes.push_back(text);
+    panel->iapButton = object->AddComponent<engine::Button>();
+    for (const char* price : {"$4.99", "$14.99"}) {
+        auto plan = std::make_shared<Subscription>();
+        plan->localizedPrice = price;
+        plan->timePeriod = "VIP_Period_Week";
+        plan->subscriptionTimePeriod = "VIP_TimePeriod_Week";
+        panel->targetSubscription = plan;
+        panel->Open();
+        const std::string shown = text->text->text();
+        EXPECT_NE(shown.find(std::string(price) + " a week"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("7 days"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Google Play"), std::string::npos) << shown;
+        panel->iapButton->Click();
+        EXPECT_FALSE(object->activeSelf());
+    }
+}
+
 TEST_F(VipTest, TheVipPageShowsOnlyTheSubscribedPlansButton) {
     plans[1]->SetIsSubscribed(true);
     engine::GameObject* page = engine::GameObject::Create("Page");
