@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -12,6 +13,7 @@
 #include "engine/storage/settings_store.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/time/player.h"
+#include "meta/vip/daily_reset.h"
 #include "meta/vip/register_meta_vip_types.h"
 #include "meta/vip/vip_daily_bonus_panel.h"
 #include "meta/vip/vip_subscription.h"
@@ -82,6 +84,17 @@ class VipTest : public ::testing::Test {
     VIPSubscription* vip = nullptr;
     VIPDailyBonus* bonus = nullptr;
 };
+
+TEST(VipDailyResetTest, TheNextResetIsTheNextUtcMidnight) {
+    const std::pair<DateTime, DateTime> cases[] = {
+        {Utc(5, 23, 59, 59), Utc(6, 0, 0)},
+        {Utc(6, 0, 0, 0), Utc(7, 0, 0)},  // at midnight exactly, the next one
+        {Utc(5, 12, 0, 0), Utc(6, 0, 0)},
+        {DateTime(2026, 12, 31, 23, 0, 0, DateTimeKind::Utc), Utc(1, 0, 0)},
+    };
+    for (const auto& [now, next] : cases)
+        EXPECT_EQ(VipDailyReset::NextResetTime(now), next) << now.ToString("O");
+}
 
 TEST_F(VipTest, StatusFollowsThePlansAndSubscribedComesBeforeChanged) {
     MakeUnit();
