@@ -38,6 +38,7 @@
 #include "meta/shop/bundle_info_ui.h"
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
+#include "meta/vip/vip_daily_bonus_panel.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
@@ -48,6 +49,7 @@
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_vip.h"
 #include "shell/save/save_manager.h"
 #include "shell/save/save_writes.h"
 #include "shell/ui/ui_state_controller.h"
@@ -123,6 +125,8 @@ class Autoplay::Session {
             if (shopDone && quests.OnHomePage(press)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
+            if (VipBonusWaits(*screens, page) && Press(*screens, page, Scenes::kVipBonusButton, now))
+                return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
         } else if (page == Scenes::kQuestsWindow) {
             quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
@@ -159,6 +163,9 @@ class Autoplay::Session {
             if (!Press(*screens, page, Scenes::kLuckyContinueButton, now))
                 Press(*screens, page, Scenes::kLuckyCardButton, now,
                       [this] { owner.out << "Lucky time: took the free card" << std::endl; });
+        } else if (page == Scenes::kVipBonusPage) {
+            Press(*screens, page, Scenes::kVipClaimButton, now,
+                  [this] { owner.out << "VIP bonus: claimed" << std::endl; });
         } else if (page == "PausePage") {
             Press(*screens, page, Scenes::MainScreens::kResumeButton, now);
         } else if (page == "ResultPage") {
@@ -509,6 +516,13 @@ class Autoplay::Session {
     }
 
     // The hero button's "Ready" mark, as the player sees it.
+    // A VIP player's bonus button with its notifier on.
+    static bool VipBonusWaits(UIStateController& screens, const std::string& page) {
+        engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), Scenes::kVipBonusButton);
+        auto* bonus = button ? button->gameObject().GetComponent<VIPDailyBonusButton>() : nullptr;
+        return bonus && bonus->notifier && bonus->notifier->activeSelf();
+    }
+
     static bool ReadyMarkShows(UIStateController& screens, const std::string& page, const char* name) {
         engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), name);
         if (!button || !button->gameObject().activeInHierarchy()) return false;

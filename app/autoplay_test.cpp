@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/settings_store.h"
 #include "meta/cards/cards_manager.h"
+#include "meta/vip/vip_subscription.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/not_enought_currency_window.h"
 #include "scenes/main_publisher.h"
@@ -158,6 +159,26 @@ TEST(AutoplayBoxes, ADueTroopBoxIsOpenedOnTheHomePage) {
     EXPECT_NE(text.find("Opened the troop box: "), std::string::npos) << text;
     EXPECT_LT(text.find("Opened the troop box: "), text.find("Battle 1: ")) << text;
     EXPECT_EQ(wallet->SimpleBoxCount(), 0);
+}
+
+// A VIP player's daily bonus waits on the home page: the run claims it before the battle, once.
+TEST(AutoplayVip, AWaitingVipBonusIsClaimedOnce) {
+    Scenes::MainGame game;
+    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    VIPSubscription* vip = VIPSubscription::Instance();
+    ASSERT_NE(vip, nullptr);
+    ASSERT_FALSE(vip->subscriptions.empty());
+    vip->subscriptions.front()->SetIsSubscribed(true);
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
+    const std::string text = out.str();
+    const size_t claimed = text.find("VIP bonus: claimed");
+    ASSERT_NE(claimed, std::string::npos) << text;
+    EXPECT_EQ(text.find("VIP bonus: claimed", claimed + 1), std::string::npos) << text;
+    EXPECT_LT(claimed, text.find("Battle 1: ")) << text;
 }
 
 }  // namespace

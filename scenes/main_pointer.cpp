@@ -19,6 +19,7 @@
 #include "scenes/main_loot_boxes.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_vip.h"
 
 namespace Tovarin::Scenes {
 
@@ -43,6 +44,17 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kTroopBoxButton, 0.31f, kBoxButtonWidth, 1},
     {"HomePage", kHeroBoxButton, 0.69f, kBoxButtonWidth, 1},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
+    // The VIP page, the VIP bonus and the no-ads offer in a row over the boxes.
+    {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},
+    {"HomePage", kNoAdsButton, 0.5f, kBoxButtonWidth, 2},
+    {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
+    {kVipPage, MainScreens::kBackButton, 0.12f},
+    {kVipPage, kVipRoadUnlockButton, 0.5f},
+    {kVipBonusPage, MainScreens::kBackButton, 0.12f},
+    {kVipBonusPage, kVipClaimButton, 0.5f},
+    {kNoAdsPage, MainScreens::kBackButton, 0.12f},
+    {kNoAdsPage, kNoAdsBuyButton, 0.5f},
+    {kNoAdsPage, kRestorePurchasesButton, 0.88f},
     {"BattleSettingsPage", MainScreens::kBackButton, 0.12f},
     {"BattleSettingsPage", MainScreens::kBuyCardButton, 0.5f},
     {"BattleSettingsPage", MainScreens::kFightButton, 0.88f},

@@ -51,6 +51,7 @@
 #include "meta/quests/quests_content.h"
 #include "meta/shop/offers_content.h"
 #include "meta/shop/shop_content.h"
+#include "meta/vip/vip_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
 #include "scenes/collection_screens.h"
@@ -77,6 +78,7 @@
 #include "scenes/main_shop_page.h"
 #include "scenes/main_target_offers.h"
 #include "scenes/main_team.h"
+#include "scenes/main_vip.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
@@ -104,6 +106,7 @@ struct MainContent {
     LootBoxesContent lootBoxes = LootBoxesContent::LoadDefault();
     OffersContent offers = OffersContent::LoadDefault(shop);
     QuestsContent quests = QuestsContent::LoadDefault();
+    VipContent vip = VipContent::LoadDefault(shop);
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -308,6 +311,7 @@ void BuildMain() {
     BuildAdPlaceholder();
     BuildMine(screens, content->animations);
     BuildQuests(screens, content->quests, army);
+    BuildVip(screens, content->vip);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

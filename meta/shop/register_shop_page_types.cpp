@@ -5,6 +5,8 @@
 #include "frameworks/lifetime/lifetime_behaviour.h"
 #include "meta/shop/can_transition_to_shop_state_behaviour.h"
 #include "meta/shop/go_to_shop_controller.h"
+#include "meta/shop/i_no_ads_offer.h"
+#include "meta/shop/no_ads_shop_panel.h"
 #include "meta/shop/register_meta_shop_types.h"
 
 namespace Tovarin {
@@ -17,6 +19,9 @@ void RegisterShopPageTypes() {
                            LifetimeManagement::ILifetime>();
     Lifetime::RegisterType<GoToShopController, LifetimeManagement::LifetimeBehaviour,
                            ILifetimePerceiver<CanTransitionToShopStateBehaviour>>();
+    Lifetime::RegisterInterface<INoAdsOffer, LifetimeManagement::ILifetime>();
+    Lifetime::RegisterType<UI::NoAdsShopPanel, LifetimeManagement::LifetimeBehaviour,
+                           ILifetimePerceiver<INoAdsOffer>>();
     RegisterShopScreenGraphBehaviours(engine::StateBehaviourRegistry::Instance());
 }
 

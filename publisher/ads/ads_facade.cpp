@@ -32,4 +32,12 @@ void AdsFacade::ShowPlacedReward(std::string_view placement, std::string_view po
     if (XanqoSDKManager* bridge = XanqoSDKManager::Instance()) bridge->ShowReward(position, pay);
 }
 
+void AdsFacade::AddInterstitialHandler(const void* key, std::function<void(bool shown)> handler) {
+    if (IAdWrapper* ads = AdWrapper::Instanse()) ads->OnShowInterstitial().Add(key, std::move(handler));
+}
+
+void AdsFacade::RemoveInterstitialHandler(const void* key) {
+    if (IAdWrapper* ads = AdWrapper::Instanse()) ads->OnShowInterstitial().Remove(key);
+}
+
 }  // namespace Tovarin

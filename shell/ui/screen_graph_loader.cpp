@@ -44,10 +44,10 @@ const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
         {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
          "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage", "LuckyTimeWindow", "FastBuyCurrency",
-         "LootBoxPanel", "TargetOffers", "QuestsWindow"},
+         "LootBoxPanel", "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
          "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel",
-         "TargetOffers", "QuestsWindow"},
+         "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup"},
     };
     return required;
 }
