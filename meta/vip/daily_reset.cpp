@@ -1,6 +1,7 @@
 #include "meta/vip/daily_reset.h"
 
 #include "engine/text/time_span.h"
+#include "meta/quests/daily_quests_manager.h"
 #include "shell/clock/cloud_time_manager.h"
 
 namespace Tovarin::VipDailyReset {
@@ -14,8 +15,9 @@ DateTime UtcNow() {
     return DateTime::SpecifyKind(now, DateTimeKind::Utc);
 }
 
+// The game has one daily boundary, the quests' one.
 DateTime NextResetTime(DateTime utcNow) {
-    return DateTime::SpecifyKind(utcNow.Date(), DateTimeKind::Utc).AddDays(1);
+    return DailyQuestsManager::GetNextResetTime(utcNow);
 }
 
 DateTime NextResetTime() {
