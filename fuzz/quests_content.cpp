@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What the load promises the quests: something to reach, and lockers that name a template.
         for (const Tovarin::QuestsContent::Quest& quest : content.quests) {
             if (quest.neededProgress < 1) std::abort();
-            if (quest.lockedBy < -1 || quest.lockedBy >= static_cast<int>(content.quests.size())) std::abort();
+            if (quest.lockedBy < -1 || quest.lockedBy >= static_cast<int>(content.quests.size()))
+                std::abort();
         }
     });
     return 0;

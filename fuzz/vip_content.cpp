@@ -1,7 +1,7 @@
 // The VIP plans and offers file, checked against the shipped bundles.
-#include "meta/shop/shop_content.h"
 #include "meta/vip/vip_content.h"
 #include "fuzz/fuzz_support.h"
+#include "meta/shop/shop_content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Tovarin::Fuzz::Game game;
