@@ -108,34 +108,14 @@ TEST(MainShopTest, TheResultPagesTripleRewardPaysTwiceTheCoinsAfterTheVideo) {
     game.Step(kVideoFrames);
     EXPECT_EQ(wallet->SoftCoin.Value(), before + 2 * result->coinsReward);
     EXPECT_NE(CurrentPage(), "ResultPage");
-}
-
-void PointerTap(MainGame& game, engine::Button& button) {
-    PointerGesture tap =
-        PointerGesture::Tap(ScreenPointOf(*button.gameObject().GetComponent<engine::RectTransform>()));
-    while (tap.Feed()) game.Step();
-}
-
-// The x3 tapped as a player taps it: after its video the game goes on from the home page.
-TEST(MainShopTest, AfterTheTripleRewardsVideoTheHomePageHearsTaps) {
-    MainGame game;
-    ASSERT_TRUE(StartCampaignWar(game));
-    auto* result = engine::FindObjectOfType<ResultPage>(true);
-    ASSERT_NE(result, nullptr);
-    for (int frame = 0; frame < 30 * 600 && !(CurrentPage() == "ResultPage" && result->isAllreadyShown);
-         ++frame)
-        game.Step();
-    WaitFor(game, "ResultPage");
-    game.Step(60);
-    engine::Button* triple = PageButton("ResultPage", MainScreens::kTripleRewardButton);
-    ASSERT_NE(triple, nullptr);
-    PointerTap(game, *triple);
-    game.Step(kVideoFrames);
+    // The game goes on from the home page: a player's tap there is heard.
     WaitFor(game, "HomePage");
     game.Step(120);
     engine::Button* mine = PageButton("HomePage", "MineButton");
     ASSERT_NE(mine, nullptr);
-    PointerTap(game, *mine);
+    PointerGesture tap =
+        PointerGesture::Tap(ScreenPointOf(*mine->gameObject().GetComponent<engine::RectTransform>()));
+    while (tap.Feed()) game.Step();
     game.Step(30);
     engine::Button* claim = PageButton("HomePage", "ClaimMineButton");
     ASSERT_NE(claim, nullptr);
