@@ -1,17 +1,14 @@
 #include "scenes/main_shop_page.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
-#include "engine/localization/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -28,6 +25,7 @@
 #include "scenes/main_publisher.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_shop_tiles.h"
 #include "shell/ads/i_rewarded_video.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_state_controller.h"
@@ -47,32 +45,11 @@ std::vector<BundleInfoPtr> Section(const BundlesManager& manager, std::initializ
 constexpr const char* kBundlesTitleKey = "Shop_Title_BundlesList_Name";
 constexpr const char* kTroopsTitleKey = "Shop_Title_TroopsList_Name";
 
-// Sizes in canvas units: a tile is a strip as wide as a phone, its products side by side in the middle.
-constexpr float kTileWidth = 1000.0f;
-constexpr float kTileHeight = 250.0f;
+using namespace ShopTiles;
+
 constexpr float kEntryWidth = 150.0f;
-constexpr float kGap = 12.0f;
 const engine::Vector2 kTop(0.5f, 1.0f);
 const engine::Vector2 kTopLeft(0.0f, 1.0f);
-
-// Gives a child of a row its size in the row.
-void RowSize(engine::GameObject& object, engine::Vector2 size) {
-    engine::RectTransform::Ensure(object)->set_sizeDelta(size);
-    auto* element = object.AddComponent<engine::LayoutElement>();
-    element->preferredWidth = size.x;
-    element->preferredHeight = size.y;
-}
-
-// A price on a buy button: the currency's picture on the left, the amount beside it.
-void PriceFace(engine::Button& buy, engine::Text& price, engine::Image& currency, int size) {
-    const float face = buy.gameObject().GetComponent<engine::RectTransform>()->sizeDelta().y;
-    const float icon = std::min(48.0f, face - 16);
-    Pin(currency.gameObject(), engine::Vector2(0, 0.5f), engine::Vector2(8, 0), engine::Vector2(icon, icon));
-    currency.raycastTarget = false;
-    StyleText(price, size, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
-    Stretch(price.gameObject(), 4);
-    engine::RectTransform::Ensure(price.gameObject())->set_offsetMin(engine::Vector2(icon + 12, 4));
-}
 
 // The product's picture at the top, its amount under it, and (single-product tiles) its buy button.
 void BuildProductEntry(engine::GameObject& object) {
@@ -128,28 +105,6 @@ void BuildTile(engine::GameObject& object, int index) {
     PriceFace(*buy, *tile->bundlePriceText, *tile->currencyIcon, Looks::kTextSize);
 }
 
-// A section's heading, in the player's language.
-engine::GameObject* Title(const std::string& name, engine::GameObject* parent, const char* key) {
-    engine::GameObject* title = UiObject(name, parent);
-    engine::RectTransform::Ensure(*title)->set_sizeDelta(engine::Vector2(kTileWidth, 80));
-    engine::Text* text = MakeText("Text", title, engine::Localization::Instance().GetText(key));
-    StyleText(*text, 48, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
-    Stretch(text->gameObject());
-    return title;
-}
-
-// A row of single-product tiles sharing its width.
-engine::GameObject* Row(const std::string& name, engine::GameObject* parent) {
-    engine::GameObject* row = UiObject(name, parent);
-    engine::RectTransform::Ensure(*row)->set_sizeDelta(engine::Vector2(kTileWidth, kTileHeight));
-    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->spacing = 16;
-    layout->childAlignment = engine::TextAnchor::MiddleCenter;
-    layout->childControlWidth = true;
-    layout->childForceExpandWidth = true;
-    return row;
-}
-
 }  // namespace
 
 void BuildShopPage(MainScreens& screens) {
@@ -181,7 +136,7 @@ void BuildShopPage(MainScreens& screens) {
     contentRect->set_pivot(engine::Vector2(0.5f, 1));
     contentRect->set_sizeDelta(engine::Vector2(0, 0));
     auto* column = content->AddComponent<engine::VerticalLayoutGroup>();
-    column->spacing = 16;
+    column->spacing = kListSpacing;
     column->childAlignment = engine::TextAnchor::UpperCenter;
     column->padding.bottom = 16;
     content->AddComponent<engine::ContentSizeFitter>()->verticalFit =

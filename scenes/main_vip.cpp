@@ -5,6 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "meta/shop/bundle_info_ui.h"
@@ -23,8 +26,10 @@
 #include "meta/vip/vip_subscription_panel.h"
 #include "meta/wallet/receive_coins_view.h"
 #include "publisher/ads/ads_facade.h"
+#include "scenes/main_looks.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_shop_tiles.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin::Scenes {
@@ -162,27 +167,86 @@ void BuildNoAds(MainScreens& screens, const VipContent& content, const BundleInf
     entry->SetActive(true);
 }
 
+// The strip under a master tile's row: what the videos bring so far, and the button that plays one.
+constexpr float kOfferHeight = 110.0f;
+
+engine::Image* TilePlate(engine::GameObject& object) {
+    auto* plate = object.AddComponent<engine::Image>();
+    plate->set_color(Looks::kPlate);
+    plate->raycastTarget = false;
+    return plate;
+}
+
+// The no-ads entry: its button in the middle, naming the offer over its price.
+void LayOutNoAdsEntry(engine::GameObject& entry, engine::Button& buy, engine::Text& price) {
+    TilePlate(entry);
+    Pin(buy.gameObject(), engine::Vector2(0.5f, 0.5f), engine::Vector2(0, 0), engine::Vector2(360, 150));
+    if (engine::GameObject* label = buy.gameObject().GetChild(0))
+        if (auto* text = label->GetComponent<engine::Text>()) {
+            StyleText(*text, Looks::kLabelSize, Looks::kLabel, engine::TextAnchor::UpperCenter, true);
+            Stretch(*label, 12);
+        }
+    StyleText(price, Looks::kTextSize, Looks::kGold, engine::TextAnchor::LowerCenter, true);
+    Stretch(price.gameObject(), 12);
+}
+
+// A master tile: the bundle's row as on every tile, the video strip along its bottom.
+void LayOutMasterOffer(engine::GameObject& tile, engine::GameObject& holder, engine::Button& watch,
+                       engine::Text& adText) {
+    engine::RectTransform::Ensure(tile)->set_sizeDelta(
+        engine::Vector2(ShopTiles::kTileWidth, ShopTiles::kTileHeight + kOfferHeight));
+    if (auto* row = tile.GetComponent<engine::HorizontalLayoutGroup>())
+        row->padding.bottom = static_cast<int>(kOfferHeight);
+    holder.AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    Pin(holder, engine::Vector2(0.5f, 0), engine::Vector2(0, 8),
+        engine::Vector2(ShopTiles::kTileWidth - 40, kOfferHeight - 16));
+    constexpr float kWatchWidth = 260.0f;
+    Pin(watch.gameObject(), engine::Vector2(1, 0.5f), engine::Vector2(0, 0),
+        engine::Vector2(kWatchWidth, kOfferHeight - 16));
+    StyleText(adText, Looks::kTextSize, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
+    Pin(adText.gameObject(), engine::Vector2(0, 0.5f), engine::Vector2(0, 0),
+        engine::Vector2(ShopTiles::kTileWidth - 40 - kWatchWidth - ShopTiles::kGap, kOfferHeight - 16));
+}
+
 void BuildShopEntries(const VipContent& content) {
     ShopManager* shop = ShopManager::Instance();
     engine::RectTransform* list = shop ? shop->contentGroup.get() : nullptr;
     if (!list) return;
+    // A column in the shop's list: the no-ads entry beside the VIP tile, the master tile under them.
     engine::GameObject* section = UiObject("AdOffers", &list->gameObject());
+    auto* column = section->AddComponent<engine::VerticalLayoutGroup>();
+    column->spacing = ShopTiles::kListSpacing;
+    column->childAlignment = engine::TextAnchor::UpperCenter;
+    engine::RectTransform::Ensure(*section)->set_sizeDelta(
+        engine::Vector2(ShopTiles::kTileWidth, ShopTiles::kTileHeight));
+    engine::GameObject* offers = Row("AdOffersRow", section);
+    const engine::Vector2 half((ShopTiles::kTileWidth - ShopTiles::kListSpacing) / 2, ShopTiles::kTileHeight);
 
-    engine::GameObject* entry = UiObject("NoAdsShopPanel", section);
+    engine::GameObject* entry = UiObject("NoAdsShopPanel", offers);
     entry->SetActive(false);
+    RowSize(*entry, half);
     auto* panel = entry->AddComponent<UI::NoAdsShopPanel>();
     engine::Button* buy = MakeButton(kNoAdsShopBuyButton, entry, "No ads");
     panel->buyButton = buy;
     panel->priceText = MakeText("Price", &buy->gameObject(), NoAdsPopup::kPriceText);
     panel->boughtPlacer = UiObject("Bought", entry);
+    Stretch(*panel->boughtPlacer);
+    LayOutNoAdsEntry(*entry, *buy, *panel->priceText);
     MakePanelButton(*buy, "");
     entry->SetActive(true);
 
-    engine::GameObject* vipTile = UiObject("VipShopTile", section);
+    engine::GameObject* vipTile = UiObject("VipShopTile", offers);
     vipTile->SetActive(false);
+    RowSize(*vipTile, half);
+    TilePlate(*vipTile);
+    engine::Text* name = MakeText("Name", vipTile, "VIP");
+    StyleText(*name, 48, Looks::kGold, engine::TextAnchor::MiddleCenter, true);
+    Stretch(name->gameObject(), 12);
     auto* tile = vipTile->AddComponent<VIPSubscriptionShopPanel>();
     tile->subscribeObject = UiObject("Subscribe", vipTile);
     tile->subscribedObject = UiObject("Subscribed", vipTile);
+    for (engine::GameObject* state : {tile->subscribeObject.get(), tile->subscribedObject.get()})
+        Stretch(*state);
     vipTile->SetActive(true);
 
     BundlesManager* bundles = BundlesManager::Instance();
@@ -195,12 +259,15 @@ void BuildShopEntries(const VipContent& content) {
     engine::GameObject* holder = UiObject("MasterOffer", tileObject);
     holder->SetActive(false);
     auto* masterButton = holder->AddComponent<MasterButton>();
-    engine::Button* watch = MakeButton(kMasterButton, holder, "");
+    engine::Button* watch = MakeButton(kMasterButton, holder, "Watch");
     masterButton->button = watch;
     masterButton->TextAd = MakeText("TextAd", holder);
     masterButton->bundle = info;
+    LayOutMasterOffer(*tileObject, *holder, *watch, *masterButton->TextAd);
     MakePanelButton(*watch, "");
     holder->SetActive(true);
+    engine::RectTransform::Ensure(*section)->set_sizeDelta(engine::Vector2(
+        ShopTiles::kTileWidth, 2 * ShopTiles::kTileHeight + kOfferHeight + ShopTiles::kListSpacing));
 }
 
 }  // namespace
