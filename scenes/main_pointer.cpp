@@ -17,6 +17,7 @@
 #include "scenes/main_card_shop.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_loot_boxes.h"
+#include "scenes/main_quests.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
 #include "scenes/main_vip.h"
@@ -43,6 +44,7 @@ constexpr Placement kPlacements[] = {
     // The boxes in a row of their own above the bar: six buttons do not fit across a phone.
     {"HomePage", kTroopBoxButton, 0.31f, kBoxButtonWidth, 1},
     {"HomePage", kHeroBoxButton, 0.69f, kBoxButtonWidth, 1},
+    {"HomePage", kQuestsButton, 0.88f, 260.0f, 1},
     {"HomePage", CollectionScreens::kCollectionButton, 0.88f},
     // The VIP page, the VIP bonus and the no-ads offer in a row over the boxes.
     {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},

@@ -16,6 +16,7 @@
 #include "meta/quests/quests_content.h"
 #include "meta/wallet/receive_coins_view.h"
 #include "publisher/ads/ads_facade.h"
+#include "scenes/main_looks.h"
 #include "scenes/main_screens.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_panel_button.h"
@@ -65,16 +66,23 @@ engine::Template ToastTemplate(const char* name, bool withBar) {
         rect->set_sizeDelta(engine::Vector2(600, 110));
         auto* view = toast.AddComponent<DailyQuestNotificationView>();
         view->rectTransform = rect;
-        // A notice only: taps go through to the page under it.
+        // A notice only: taps go through to the page under it. A dark plate, the text over the bar.
+        auto* plate = toast.AddComponent<engine::Image>();
+        plate->set_color(Looks::kPlate);
+        plate->raycastTarget = false;
         engine::Text* description = MakeText("Description", &toast);
         description->raycastTarget = false;
+        Place(description->gameObject(), engine::Vector2(-60, withBar ? 18 : 0), engine::Vector2(460, 60));
         view->descriptionText = description;
         if (!withBar) return;
         engine::Text* progress = MakeText("Progress", &toast);
         progress->raycastTarget = false;
+        Place(progress->gameObject(), engine::Vector2(230, 18), engine::Vector2(120, 60));
         view->progressText = progress;
         auto* bar = UiObject("ProgressBar", &toast)->AddComponent<engine::Image>();
+        bar->set_color(Looks::kGold);
         bar->raycastTarget = false;
+        Place(bar->gameObject(), engine::Vector2(0, -34), engine::Vector2(560, 14));
         view->progressBar = bar;
     });
 }
@@ -130,6 +138,11 @@ void BuildQuests(MainScreens& screens, const QuestsContent& quests, const ArmyCo
 
     // The toasts over every page, and the arena's mark on the home page.
     engine::GameObject* toasts = UiObject(kQuestToasts, screens.root);
+    // Just under the coin bar, clear of the fields in the middle of the screen.
+    auto* toastsRect = engine::RectTransform::Ensure(*toasts);
+    toastsRect->set_anchorMin(engine::Vector2(0.5f, 1));
+    toastsRect->set_anchorMax(engine::Vector2(0.5f, 1));
+    toastsRect->set_anchoredPosition(engine::Vector2(0, -(Looks::kTopBarHeight + 70)));
     engine::GameObject* queueObject = engine::GameObject::Create("DailyQuestsNotificationsManager", toasts);
     auto* queue = queueObject->AddComponent<DailyQuestsNotificationsManager>();
     queue->notificationsTarget = &toasts->transform();
