@@ -24,6 +24,7 @@
 #include "meta/mine/passive_reward.h"
 #include "meta/wallet/receive_coins_view.h"
 #include "scenes/main_screens.h"
+#include "scenes/screen_size_watch.h"
 #include "shell/ui/ui_panel.h"
 
 namespace Tovarin::Scenes {
@@ -80,25 +81,21 @@ class MineControlsPlacer final : public engine::Behaviour {
   protected:
     void LateUpdate() override {
         const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-        if (engine::Screen::width() == width_ && engine::Screen::height() == height_ && scale == scale_)
-            return;
-        width_ = engine::Screen::width();
-        height_ = engine::Screen::height();
-        scale_ = scale;
-        const float width = static_cast<float>(width_);
-        const float row = static_cast<float>(height_) * kPanelRow;
+        if (!screen_.Changed(scale)) return;
+        const float width = static_cast<float>(screen_.width());
+        const float row = static_cast<float>(screen_.height()) * kPanelRow;
         Place(open.get(), width * kBarSlot, kBarHeight * scale * 1.75f);
         Place(claim.get(), width * 0.35f, row);
         Place(close.get(), width * 0.65f, row);
         if (engine::RawImage* image = view.get())
             image->transform().set_position(
-                engine::Vector3(width / 2, static_cast<float>(height_) * kViewRow, 0));
+                engine::Vector3(width / 2, static_cast<float>(screen_.height()) * kViewRow, 0));
         for (size_t i = 0; i < texts.size(); ++i) {
             engine::Text* text = texts[i].get();
             if (!text) continue;
             engine::RectTransform::Ensure(text->gameObject())
                 ->set_sizeDelta(engine::Vector2(kButtonWidth, 50));
-            const float y = static_cast<float>(height_) * (i < 2 ? kAmountsRow : kRatesRow);
+            const float y = static_cast<float>(screen_.height()) * (i < 2 ? kAmountsRow : kRatesRow);
             text->transform().set_position(engine::Vector3(width * (i % 2 == 0 ? 0.35f : 0.65f), y, 0));
         }
     }
@@ -111,9 +108,7 @@ class MineControlsPlacer final : public engine::Behaviour {
         button->transform().set_position(engine::Vector3(x, y, 0));
     }
 
-    int width_ = 0;
-    int height_ = 0;
-    float scale_ = 0;
+    ScreenSizeWatch screen_;
 };
 
 engine::Transform* Point(const std::string& name, engine::Vector3 position, engine::GameObject* parent) {

@@ -21,6 +21,7 @@
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
 #include "scenes/main_vip.h"
+#include "scenes/screen_size_watch.h"
 
 namespace Tovarin::Scenes {
 
@@ -122,19 +123,13 @@ class ControlPlacer final : public engine::Behaviour {
   protected:
     void LateUpdate() override {
         float scale = screens_.canvas ? screens_.canvas->scaleFactor() : 1.0f;
-        if (engine::Screen::width() == width_ && engine::Screen::height() == height_ && scale == scale_)
-            return;
-        width_ = engine::Screen::width();
-        height_ = engine::Screen::height();
-        scale_ = scale;
+        if (!screen_.Changed(scale)) return;
         PlaceControls(screens_);
     }
 
   private:
     MainScreens screens_;
-    int width_ = 0;
-    int height_ = 0;
-    float scale_ = 0;
+    ScreenSizeWatch screen_;
 };
 
 }  // namespace

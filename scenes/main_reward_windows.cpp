@@ -24,6 +24,7 @@
 #include "meta/wallet/receive_coins_view.h"
 #include "publisher/sdk/xanqo_sdk_manager.h"
 #include "scenes/main_screens.h"
+#include "scenes/screen_size_watch.h"
 #include "shell/audio/audio_content.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_panel_button.h"
@@ -53,26 +54,21 @@ class RewardControlsPlacer final : public engine::Behaviour {
   protected:
     void LateUpdate() override {
         const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-        if (engine::Screen::width() == width_ && engine::Screen::height() == height_ && scale == scale_)
-            return;
-        width_ = engine::Screen::width();
-        height_ = engine::Screen::height();
-        scale_ = scale;
+        if (!screen_.Changed(scale)) return;
         for (const Placement& placement : placements) {
             engine::Button* button = placement.button.get();
             if (!button) continue;
             engine::RectTransform::Ensure(button->gameObject())
                 ->set_sizeDelta(engine::Vector2(kButtonWidth, kBarHeight));
             const float y =
-                placement.y > 0 ? static_cast<float>(height_) * placement.y : kBarHeight * scale / 2;
-            button->transform().set_position(engine::Vector3(static_cast<float>(width_) * placement.x, y, 0));
+                placement.y > 0 ? static_cast<float>(screen_.height()) * placement.y : kBarHeight * scale / 2;
+            button->transform().set_position(
+                engine::Vector3(static_cast<float>(screen_.width()) * placement.x, y, 0));
         }
     }
 
   private:
-    int width_ = 0;
-    int height_ = 0;
-    float scale_ = 0;
+    ScreenSizeWatch screen_;
 };
 
 engine::Template CardTemplate() {
