@@ -146,9 +146,7 @@ class Autoplay::Session {
             }
             Press(*screens, page, Scenes::MainScreens::kFightButton, now);
         } else if (page == "FightPage") {
-            if (warStarted && now - warStart > owner.options.warCapSeconds)
-                return Stall("battle " + std::to_string(played + 1) + " did not end within " +
-                             Seconds(owner.options.warCapSeconds) + " game seconds");
+            if (warStarted && !CheckWarCap(now)) return false;
             if (!warStarted && now - pageSince > owner.options.pageCapSeconds)
                 return Stall("battle " + std::to_string(played + 1) + " never started (is a field empty?)");
             if (warStarted) UseBattleControls(*screens, page, now);
@@ -185,9 +183,18 @@ class Autoplay::Session {
     }
 
     bool CheckPageCap(const std::string& page, double now) {
+        // A war outlasts the page cap; it has its own.
+        if (page == "FightPage" && warStarted) return CheckWarCap(now);
         if (now - pageSince > owner.options.pageCapSeconds)
             return Stall("the page \"" + page + "\" stood still for " +
                          Seconds(owner.options.pageCapSeconds) + " game seconds");
+        return true;
+    }
+
+    bool CheckWarCap(double now) {
+        if (now - warStart > owner.options.warCapSeconds)
+            return Stall("battle " + std::to_string(played + 1) + " did not end within " +
+                         Seconds(owner.options.warCapSeconds) + " game seconds");
         return true;
     }
 

@@ -93,6 +93,25 @@ TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
     EXPECT_EQ(engine::SettingsStore::Current().GetInt("AutoUseAbility", 0), 0) << "auto-cast was not used";
 }
 
+// A war may outlast the cap on a page standing still; taps on the battle buttons late in a long war do not
+// count as the fight page standing still.
+TEST(AutoplayCaps, AWarLongerThanThePageCapEndsWithoutAStall) {
+    Scenes::MainGame game;
+    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    options.pageCapSeconds = 3;
+    std::vector<Autoplay::BattleRecord> records;
+    Autoplay autoplay(*game.player, options, out);
+    autoplay.onBattle = [&records](const Autoplay::BattleRecord& record) { records.push_back(record); };
+    ASSERT_EQ(autoplay.Run(), 0) << out.str();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_GT(records.front().gameSeconds, options.pageCapSeconds) << out.str();
+    EXPECT_FALSE(records.front().heroCasts.empty()) << out.str();
+}
+
 // Without the coins for a card the autoplay presses the card button anyway; the shortage popup offers a
 // video, which it watches through the stand-in, and the card is then bought with the coins it paid. Without
 // an SDK the popup's request shows nothing: it is closed again and the battle goes on.
