@@ -5,7 +5,7 @@ RUN_ARGS ?= --battles 5 --data build/run-data
 # With a display the game opens its window for a person to play, on the same saves.
 PLAY_ARGS ?= --data build/run-data
 
-.PHONY: deps configure build run test asan fuzz format format-check clean
+.PHONY: deps configure build run test soak asan fuzz format format-check clean
 
 deps:
 	@./scripts/deps.sh
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@ctest --preset default -j $(JOBS)
+
+# A long autoplayed campaign on one data folder: memory, log lines and saves (see app/soak_check.cpp).
+soak: build
+	@ctest --preset soak
 
 asan: deps
 	@cmake --preset asan >/dev/null

@@ -17,7 +17,7 @@ bool ParseNumber(const char* text, T& out) {
 std::string AppUsage() {
     return "usage: tovarin [--frames N] [--fps F] [--data DIR] [--time-sources MODE] [--fast] [--verbose]\n"
            "              [--headless] [--screenshot-dir DIR]\n"
-           "       tovarin --battles N [--data DIR] [--seed S]\n"
+           "       tovarin --battles N [--data DIR] [--seed S] [--report-memory]\n"
            "  With a display the game opens its window (until it is closed, or for --frames N); without "
            "one,\n"
            "  or with --headless, it runs headless.\n"
@@ -27,6 +27,7 @@ std::string AppUsage() {
            "  --headless  never open the window\n"
            "  --screenshot-dir DIR  in the window, save setup.png, fight.png and result.png there\n"
            "  --seed S    seed of the battles' random stream (default 1)\n"
+           "  --report-memory  with --battles, print the resident memory after each battle\n"
            "  --fps F     fixed frame rate of the headless run (default 60)\n"
            "  --data DIR  folder for saves and settings (default $XDG_DATA_HOME/tovarin)\n"
            "  --time-sources MODE  where the trusted clock asks for the time: loopback (this machine),\n"
@@ -53,6 +54,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             out.fast = true;
         } else if (arg == "--verbose") {
             out.verbose = true;
+        } else if (arg == "--report-memory") {
+            out.reportMemory = true;
         } else if (arg == "--headless") {
             out.headless = true;
         } else if (arg == "--screenshot-dir") {

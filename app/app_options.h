@@ -18,11 +18,13 @@ struct AppOptions {
     bool framesGiven = false;
     bool headless = false;      // no window even where a display is
     std::string screenshotDir;  // in a window: pictures of the setup, fight and result pages go there
+    bool reportMemory = false;  // with --battles: the resident memory after each battle
     bool help = false;
 };
 
 // Parses `--frames N`, `--fps F`, `--data DIR`, `--time-sources MODE`, `--fast`, `--battles N`, `--seed S`,
-// `--verbose`, `--headless`, `--screenshot-dir DIR`, `--help`. False with a message on bad input.
+// `--verbose`, `--headless`, `--report-memory`, `--screenshot-dir DIR`, `--help`. False with a message on bad
+// input.
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
 std::string AppUsage();
 

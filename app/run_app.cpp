@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/autoplay.h"
 #include "engine/core/log.h"
+#include "engine/core/process_memory.h"
 #include "engine/jobs/jobs.h"
 #include "engine/math/random.h"
 #include "engine/storage/persistent_files.h"
@@ -119,7 +120,14 @@ int RunApp(const AppOptions& options) {
             autoplay.battles = options.battles;
             autoplay.frameTime = 1.0f / options.fps;
             autoplay.stopRequested = closed;
-            exitCode = Autoplay(player, autoplay, std::cout).Run();
+            Autoplay run(player, autoplay, std::cout);
+            int battle = 0;
+            if (options.reportMemory)
+                run.onBattle = [&battle](const Autoplay::BattleRecord&) {
+                    std::cout << "Resident memory after battle " << ++battle << ": "
+                              << engine::ResidentMemoryKiB() << " KiB" << std::endl;
+                };
+            exitCode = run.Run();
             frame = engine::Time::frameCount();
         }
 
