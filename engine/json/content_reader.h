@@ -107,6 +107,10 @@ class ContentReader {
 
     int Integer(const Json& value, const std::string& field, int lo, int hi) const {
         if (!value.is_number_integer()) Fail(field, "must be a whole number");
+        // Above the signed range the stored unsigned value would read back negative.
+        if (value.is_number_unsigned() &&
+            value.get<unsigned long long>() > static_cast<unsigned long long>(hi))
+            Fail(field, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
         long long number = value.get<long long>();
         if (number < lo || number > hi)
             Fail(field, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));

@@ -22,5 +22,16 @@ TEST(ContentReader, EveryUnreadableDocumentIsAContentErrorNamingTheSource) {
     EXPECT_EQ(reader.ParseDocument(R"({"price":1e308})")["price"].get<double>(), 1e308);
 }
 
+// A whole number above the signed 64-bit range is refused, not read back wrapped into the range.
+TEST(ContentReader, AWholeNumberBeyondTheSignedRangeIsRefused) {
+    ContentReader reader("cards.json");
+    for (const char* text : {"18446744073709551615", "9223372036854775808", "18446744073709551617"}) {
+        const nlohmann::json value = reader.ParseDocument(text);
+        EXPECT_THROW(reader.Integer(value, "price", -5, 100), ContentError) << text;
+    }
+    EXPECT_EQ(reader.Integer(reader.ParseDocument("100"), "price", -5, 100), 100);
+    EXPECT_EQ(reader.Integer(reader.ParseDocument("-5"), "price", -5, 100), -5);
+}
+
 }  // namespace
 }  // namespace engine

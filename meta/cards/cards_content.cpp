@@ -13,7 +13,7 @@ using Reader = engine::ContentReader;
 // Rarities of the army content run from 0 to 3.
 constexpr int kMaxRarities = 4;
 
-Card ReadCard(const Reader& r, const Json& value, const std::string& field) {
+Card ReadCard(const Reader& r, const Json& value, const std::string& field, bool charged) {
     const Json& entry = r.Object(value, field);
     r.OnlyKeys(entry, field, {"type", "level", "price", "rareChance"});
     Card card;
@@ -29,6 +29,8 @@ Card ReadCard(const Reader& r, const Json& value, const std::string& field) {
     card.level = r.Integer(r.Member(entry, levelField, "level"), levelField, 0, Squad::kMaxLevel);
     const std::string priceField = Reader::Join(field, "price");
     card.price = r.Integer(r.Member(entry, priceField, "price"), priceField, 0, 2147483647);
+    // The ladder's cards are bought; only a box's card comes free.
+    if (charged && card.price < 1) r.Fail(priceField, "must be at least 1: the card is bought");
     const std::string chanceField = Reader::Join(field, "rareChance");
     const Json& chances = r.Array(r.Member(entry, chanceField, "rareChance"), chanceField);
     if (chances.empty() || chances.size() > kMaxRarities)
@@ -85,9 +87,10 @@ CardsContent CardsContent::Parse(std::string_view text, const std::string& sourc
     const Json& cards = r.Array(r.Member(root, "cards", "cards"), "cards");
     if (cards.empty()) r.Fail("cards", "must have at least one card");
     for (size_t i = 0; i < cards.size(); ++i)
-        content.cards.push_back(ReadCard(r, cards[i], Reader::Index("cards", i)));
-    content.simpleBoxCard = ReadCard(r, r.Member(root, "simpleBoxCard", "simpleBoxCard"), "simpleBoxCard");
-    content.heroBoxCard = ReadCard(r, r.Member(root, "heroBoxCard", "heroBoxCard"), "heroBoxCard");
+        content.cards.push_back(ReadCard(r, cards[i], Reader::Index("cards", i), true));
+    content.simpleBoxCard =
+        ReadCard(r, r.Member(root, "simpleBoxCard", "simpleBoxCard"), "simpleBoxCard", false);
+    content.heroBoxCard = ReadCard(r, r.Member(root, "heroBoxCard", "heroBoxCard"), "heroBoxCard", false);
     if (content.heroBoxCard.type != CardType::Hero) r.Fail("heroBoxCard.type", "must be \"Hero\"");
     if (content.simpleBoxCard.type != CardType::Troops) r.Fail("simpleBoxCard.type", "must be \"Troops\"");
 

@@ -38,6 +38,8 @@ TEST(CardsContent, BrokenCopiesFailNamingTheField) {
     };
     const std::vector<Case> cases = {
         {"\"price\": 100", "\"price\": -1", "cards.json: cards[0].price: must be from 0 to 2147483647"},
+        {"\"price\": 100", "\"price\": 0",
+         "cards.json: cards[0].price: must be at least 1: the card is bought"},
         {"[100, 20]", "[100, 120]", "cards.json: cards[0].rareChance[1]: must be from 0 to 100"},
         {"\"type\": \"Hero\"", "\"type\": \"Troops\"", "cards.json: heroBoxCard.type: must be \"Hero\""},
         {"\"type\": \"Troops\", \"level\": 0, \"price\": 100",
