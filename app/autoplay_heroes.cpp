@@ -54,7 +54,8 @@ void AutoplayHeroes::OnCollectionPage(const Press& press, const Tap& tap) {
     if (phase == Phase::OpenCard) {
         HeroCard* card = nullptr;
         if (HeroesPage* page = engine::FindObjectOfType<HeroesPage>())
-            if (auto entry = page->heroesCards.find(hero); entry != page->heroesCards.end()) card = entry->second.get();
+            if (auto entry = page->heroesCards.find(hero); entry != page->heroesCards.end())
+                card = entry->second.get();
         engine::Button* button = card ? card->button.get() : nullptr;
         if (!button || !button->gameObject().activeInHierarchy()) {
             phase = Phase::LeaveCollection;

@@ -91,7 +91,8 @@ engine::Template SpellTemplate() {
         spell->icon = icon->AddComponent<engine::Image>();
         spell->spellName = Label("Name", &object, Vector2(0, 1), Vector2(96, -4), Vector2(790, 40));
         spell->spellName->alignment = engine::TextAnchor::MiddleLeft;
-        spell->spellDescription = Label("Description", &object, Vector2(0, 0), Vector2(96, 4), Vector2(790, 40), 26);
+        spell->spellDescription =
+            Label("Description", &object, Vector2(0, 0), Vector2(96, 4), Vector2(790, 40), 26);
         spell->spellDescription->alignment = engine::TextAnchor::MiddleLeft;
     });
 }
@@ -172,7 +173,8 @@ HeroViewPanel* BuildHeroView(MainScreens& screens, const AnimationContent* anima
         view->menuIdleAnimationType = animations->FindType("MenuIdle");
     }
     const float top = -Looks::kTopBarHeight - 30;
-    view->heroName = Label("Name", object, kTop, Vector2(0, top), Vector2(900, 110), Looks::kTitleSize * 2 / 3);
+    view->heroName =
+        Label("Name", object, kTop, Vector2(0, top), Vector2(900, 110), Looks::kTitleSize * 2 / 3);
 
     // The model's picture fills its area; the panel sizes it once the area is laid out.
     engine::GameObject* area = UiObject("ModelArea", object);
@@ -213,7 +215,8 @@ HeroViewPanel* BuildHeroView(MainScreens& screens, const AnimationContent* anima
     const Vector2 bottom(0.5f, 0);
     const float row = Looks::kBottomBarHeight + 150;
     HeroViewPanel* self = view;
-    PanelButton(kHeroLeftButton, object, "<", bottom, Vector2(-440, row), Vector2(120, 120), [self] { self->TapLeft(); });
+    PanelButton(kHeroLeftButton, object, "<", bottom, Vector2(-440, row), Vector2(120, 120),
+                [self] { self->TapLeft(); });
     PanelButton(kHeroRightButton, object, ">", bottom, Vector2(440, row), Vector2(120, 120),
                 [self] { self->TapRight(); });
     view->selectButton = PanelButton(kHeroSelectButton, object, "Select", bottom, Vector2(-190, row),
@@ -226,12 +229,15 @@ HeroViewPanel* BuildHeroView(MainScreens& screens, const AnimationContent* anima
     view->disableButton = kNoUpgradeSprite;
     engine::GameObject* upgradeObject = &upgrade->gameObject();
     // The button's own caption gives way to the upgrade and claim words and the price.
-    if (engine::GameObject* caption = upgradeObject->transform().GetChild(0) ? &upgradeObject->transform().GetChild(0)->gameObject() : nullptr)
+    if (engine::GameObject* caption = upgradeObject->transform().GetChild(0)
+                                          ? &upgradeObject->transform().GetChild(0)->gameObject()
+                                          : nullptr)
         caption->SetActive(false);
     engine::Text* upgradeWord = Label("UpgradeText", upgradeObject, kTop, Vector2(0, -6), Vector2(330, 56));
     upgradeWord->set_text("Upgrade");
     view->upgradeText = &upgradeWord->gameObject();
-    engine::Text* claimWord = Label("ClaimText", upgradeObject, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(330, 110));
+    engine::Text* claimWord =
+        Label("ClaimText", upgradeObject, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(330, 110));
     claimWord->set_text("Find it first");
     view->claimText = &claimWord->gameObject();
     engine::GameObject* price = UiObject("Price", upgradeObject);
@@ -278,7 +284,8 @@ HeroViewPanel* BuildHeroView(MainScreens& screens, const AnimationContent* anima
     popupButton->targetGraphic = popupPlate;
     auto* spellPopup = popup->AddComponent<SpellDescriptionUI>();
     spellPopup->button = popupButton;
-    spellPopup->spellNameText = Label("Name", popup, kTop, Vector2(0, -20), Vector2(860, 70), Looks::kLabelSize);
+    spellPopup->spellNameText =
+        Label("Name", popup, kTop, Vector2(0, -20), Vector2(860, 70), Looks::kLabelSize);
     spellPopup->spellDescriptionText = Label("Description", popup, kTop, Vector2(0, -110), Vector2(860, 220));
     spellPopup->ForceConstruct();
     popup->SetActive(false);

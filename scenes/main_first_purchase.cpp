@@ -15,8 +15,8 @@
 #include "meta/shop/first_purchase_page.h"
 #include "meta/shop/shop_manager.h"
 #include "scenes/main_looks.h"
-#include "scenes/main_shop.h"
 #include "scenes/main_screens.h"
+#include "scenes/main_shop.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_panel_button.h"
 #include "shell/ui/ui_state_controller.h"
@@ -32,7 +32,8 @@ const engine::Vector3 kStagePosition(20, -200, 0);
 const Vector2 kTop(0.5f, 1);
 
 SquadInfoPtr OfferedHero() {
-    if (ShopManager* shop = ShopManager::Instance(); shop && shop->firstHeroReward) return shop->firstHeroReward;
+    if (ShopManager* shop = ShopManager::Instance(); shop && shop->firstHeroReward)
+        return shop->firstHeroReward;
     ArmyManager* army = ArmyManager::Instance();
     return army && !army->heroInfos.empty() ? army->heroInfos.front() : nullptr;
 }
@@ -68,7 +69,8 @@ engine::Text* Label(const char* name, engine::GameObject* parent, const std::str
 }  // namespace
 
 FirstPurchasePage* BuildFirstPurchase(MainScreens& screens) {
-    UIStateController::State* shopState = screens.controller ? screens.controller->FindState(kShopPage) : nullptr;
+    UIStateController::State* shopState =
+        screens.controller ? screens.controller->FindState(kShopPage) : nullptr;
     if (!shopState || shopState->uiPanels.empty() || !shopState->uiPanels.front()) return nullptr;
     engine::GameObject* shopPage = &shopState->uiPanels.front()->gameObject();
     engine::Button* open = MakeButton(kFirstPurchaseButton, shopPage, "First offer");
@@ -95,8 +97,8 @@ FirstPurchasePage* BuildFirstPurchase(MainScreens& screens) {
     engine::Text* offer = Label("Offer", object, hero ? hero->LocalizedName() : std::string(),
                                 Vector2(0, top - 690), Vector2(900, 80), Looks::kLabelSize);
     page->additionalObjects = {&title->gameObject(), &offer->gameObject()};
-    engine::Text* gone = Label("NotAvailable", object, "Already bought", Vector2(0, top - 300), Vector2(900, 110),
-                               Looks::kLabelSize);
+    engine::Text* gone = Label("NotAvailable", object, "Already bought", Vector2(0, top - 300),
+                               Vector2(900, 110), Looks::kLabelSize);
     gone->gameObject().SetActive(false);
     page->enableIfNotAvailableObjects = {&gone->gameObject()};
 

@@ -19,8 +19,8 @@ void HeroCard::Construct() {
     LifetimeBehaviour::Construct();
     if (!button) button = gameObject().GetComponent<engine::Button>();
     if (engine::Button* own = button.get()) own->onClick.Add([this] { Open(); }, this);
-    language = engine::Localization::Instance().LanguageChanged.Add([this](const std::string&) { Refresh(); },
-                                                                     this);
+    language =
+        engine::Localization::Instance().LanguageChanged.Add([this](const std::string&) { Refresh(); }, this);
 }
 
 void HeroCard::Destroy() {
@@ -53,9 +53,11 @@ void HeroCard::SetHero(SquadInfoPtr hero, bool isFound) {
             this);
         upgraded = roster->HeroUpgraded.Add([this](SquadInfoPtr, HeroesManager*) { Refresh(); }, this);
         progress = roster->HeroProgressChanged.Add([this](SquadInfoPtr, HeroesManager*) { Refresh(); }, this);
-        if (!isFound) found = roster->HeroFound.Add([this](SquadInfoPtr, HeroesManager*) { Refresh(); }, this);
+        if (!isFound)
+            found = roster->HeroFound.Add([this](SquadInfoPtr, HeroesManager*) { Refresh(); }, this);
     }
-    if (engine::Image* image = heroImage.get()) image->sprite = isFound ? heroInfo->icon : heroInfo->disabledIcon;
+    if (engine::Image* image = heroImage.get())
+        image->sprite = isFound ? heroInfo->icon : heroInfo->disabledIcon;
     Show(heroActiveSprite, roster && roster->ActiveHeroTemplate() == heroInfo);
     Refresh();
 }

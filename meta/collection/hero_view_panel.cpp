@@ -133,7 +133,8 @@ void HeroViewPanel::SetSelectedHero(SquadInfoPtr hero) {
     Show(levelsProgressObject, level != 0);
     if (level > 0)
         if (engine::Image* bar = levelsProgressBar.get())
-            bar->set_fillAmount(std::clamp(static_cast<float>(progress) / static_cast<float>(level), 0.0f, 1.0f));
+            bar->set_fillAmount(
+                std::clamp(static_cast<float>(progress) / static_cast<float>(level), 0.0f, 1.0f));
     SetText(levelProgressText, engine::Format(kProgressFormat, progress, level));
 
     if (engine::Button* choose = selectButton.get())
@@ -164,8 +165,8 @@ void HeroViewPanel::SetSelectedHero(SquadInfoPtr hero) {
     if (engine::Text* price = priceText.get()) price->gameObject().SetActive(true);
     if (found) {
         const bool free = engine::SettingsStore::Current().GetInt(kFirstUpgradeKey, 0) == 0;
-        SetText(priceText,
-                free ? engine::Localization::Instance().GetText(kFreeKey) : std::to_string(UpgradePrice(level)));
+        SetText(priceText, free ? engine::Localization::Instance().GetText(kFreeKey)
+                                : std::to_string(UpgradePrice(level)));
         Show(priceObject, true);
         Show(upgradeText, true);
         Show(claimText, false);
@@ -199,7 +200,8 @@ void HeroViewPanel::ShowSpells(const SquadInfo& hero) {
         if (!view) continue;
         const std::string index = "_" + std::to_string(i);
         SetText(view->spellName, texts.GetText(hero.name() + SquadInfo::SpellInfo::Name() + index));
-        SetText(view->spellDescription, texts.GetText(hero.name() + SquadInfo::SpellInfo::Description() + index));
+        SetText(view->spellDescription,
+                texts.GetText(hero.name() + SquadInfo::SpellInfo::Description() + index));
         if (engine::Image* icon = view->icon.get()) icon->sprite = hero.spells[i].icon;
         if (!view->button) view->button = copy->GetComponent<engine::Button>();
         if (engine::Button* button = view->button.get())
@@ -292,7 +294,8 @@ void HeroViewPanel::LateUpdate() {
         rect->set_pivot(engine::Vector2(0.5f, 0));
         rect->set_anchoredPosition(engine::Vector2(0, 0));
         // Not laid out yet, the image has no pixels: the stage makes nothing and this asks again.
-        if (engine::RenderTexture* target = stage->GetRenderTexture(rect->rect())) image->texture = target->name();
+        if (engine::RenderTexture* target = stage->GetRenderTexture(rect->rect()))
+            image->texture = target->name();
     }
     if (setAnimation && heroModelInstance) {
         setAnimation = false;

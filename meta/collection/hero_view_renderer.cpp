@@ -12,8 +12,8 @@ engine::RenderTexture* HeroViewRenderer::GetRenderTexture(const engine::Rect& ar
     if (!(width >= 1 && height >= 1 && width <= engine::Texture::kMaxSize &&
           height <= engine::Texture::kMaxSize))
         return nullptr;
-    renderTexture =
-        std::make_unique<engine::RenderTexture>(static_cast<int>(width), static_cast<int>(height), kDepthBits);
+    renderTexture = std::make_unique<engine::RenderTexture>(static_cast<int>(width), static_cast<int>(height),
+                                                            kDepthBits);
     renderTexture->set_name(textureName);
     renderTexture->Create();
     antiAliasing = kAntiAliasing;

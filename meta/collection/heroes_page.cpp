@@ -18,7 +18,8 @@ void HeroesPage::OnInitialized(HeroesManager* roster) {
     if (!roster) return;
     BuildCards(*roster);
     foundConnection.Disconnect();
-    foundConnection = roster->HeroFound.Add([this](SquadInfoPtr hero, HeroesManager*) { OnHeroFound(hero); }, this);
+    foundConnection =
+        roster->HeroFound.Add([this](SquadInfoPtr hero, HeroesManager*) { OnHeroFound(hero); }, this);
 }
 
 void HeroesPage::OnDisposed(HeroesManager*) {
@@ -49,7 +50,8 @@ void HeroesPage::OnHeroFound(const SquadInfoPtr& hero) {
     auto entry = heroesCards.find(hero);
     HeroCard* card = entry == heroesCards.end() ? nullptr : entry->second.get();
     if (!card) return;
-    if (engine::GameObject* group = foundHeroesTarget.get()) card->transform().SetParent(&group->transform(), false);
+    if (engine::GameObject* group = foundHeroesTarget.get())
+        card->transform().SetParent(&group->transform(), false);
     card->SetHero(hero, true);
 }
 

@@ -32,7 +32,8 @@ void SpellDescriptionUI::Close() {
     targetSpellInfo = nullptr;
     if (!info) return;
     if (engine::Button* viewButton = info->button.get()) viewButton->set_interactable(true);
-    if (engine::Canvas* layer = info->gameObject().GetComponent<engine::Canvas>()) engine::DestroyImmediate(layer);
+    if (engine::Canvas* layer = info->gameObject().GetComponent<engine::Canvas>())
+        engine::DestroyImmediate(layer);
 }
 
 void SpellDescriptionUI::OnDisable() {

@@ -30,8 +30,8 @@ void StatsDescriptionUI::Open(const SquadInfoPtr& hero) {
     const engine::Localization& texts = engine::Localization::Instance();
     HeroesManager* roster = HeroesManager::Instance();
     const int level = roster ? roster->GetLevel(hero) : 0;
-    auto fill = [&](const engine::Ref<engine::Text>& title, const char* key, const engine::Ref<engine::Text>& stats,
-                    int (*pick)(const UnitStats&)) {
+    auto fill = [&](const engine::Ref<engine::Text>& title, const char* key,
+                    const engine::Ref<engine::Text>& stats, int (*pick)(const UnitStats&)) {
         if (engine::Text* text = title.get()) text->set_text(texts.GetText(key) + ":");
         if (engine::Text* text = stats.get()) text->set_text(StatRow(*hero, level, pick));
     };
