@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_heroes.h"
 #include "app/autoplay_mine.h"
 #include "app/autoplay_quests.h"
 #include "app/autoplay_videos.h"
@@ -40,6 +41,8 @@
 #include "meta/shop/shop_manager.h"
 #include "meta/vip/vip_daily_bonus_panel.h"
 #include "meta/wallet/bag_ability.h"
+#include "scenes/collection_heroes.h"
+#include "scenes/collection_screens.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
@@ -123,11 +126,25 @@ class Autoplay::Session {
             // Quest rewards after the shop visit, so the bundle is chosen from the battle's pay alone.
             const bool shopDone = shopVisited || played >= owner.options.battles;
             if (shopDone && quests.OnHomePage(press)) return CheckPageCap(page, now);
+            auto pressThen = [&](const char* name, std::function<void()> done) {
+                return Press(*screens, page, name, now, std::move(done));
+            };
+            if (shopDone && heroes.OnHomePage(pressThen)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             if (VipBonusWaits(*screens, page) && Press(*screens, page, Scenes::kVipBonusButton, now))
                 return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
+        } else if (page == Scenes::CollectionScreens::kPage || page == Scenes::kHeroViewPage) {
+            auto pressThen = [&](const char* name, std::function<void()> done) {
+                return Press(*screens, page, name, now, std::move(done));
+            };
+            if (page == Scenes::kHeroViewPage)
+                heroes.OnHeroView(pressThen, owner.out);
+            else
+                heroes.OnCollectionPage(pressThen, [&](engine::Button& button, std::function<void()> done) {
+                    return Tap(button, now, std::move(done));
+                });
         } else if (page == Scenes::kQuestsWindow) {
             quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
                                   [&](engine::Button& button, std::function<void()> done) {
@@ -606,6 +623,7 @@ class Autoplay::Session {
     int won = 0;
     AutoplayMine mine;
     AutoplayQuests quests;
+    AutoplayHeroes heroes;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/army/army_manager.h"
 #include "engine/android/toast.h"
 #include "engine/core/log.h"
 #include "engine/storage/settings_store.h"
 #include "meta/cards/cards_manager.h"
+#include "meta/heroes/heroes_manager.h"
 #include "meta/vip/vip_subscription.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/not_enought_currency_window.h"
@@ -198,6 +200,35 @@ TEST(AutoplayVip, AWaitingVipBonusIsClaimedOnce) {
     ASSERT_NE(claimed, std::string::npos) << text;
     EXPECT_EQ(text.find("VIP bonus: claimed", claimed + 1), std::string::npos) << text;
     EXPECT_LT(claimed, text.find("Battle 1: ")) << text;
+}
+
+}  // namespace
+}  // namespace Tovarin
+
+namespace Tovarin {
+namespace {
+
+// A found hero with the card for its next level is upgraded through the collection after the battle, the
+// first upgrade for nothing, and the run says so.
+TEST(AutoplayHeroUpgrades, AHeroWithItsCardIsUpgradedThroughTheCollection) {
+    Scenes::MainGame game;
+    HeroesManager* roster = HeroesManager::Instance();
+    ASSERT_NE(roster, nullptr);
+    ArmyManager* army = ArmyManager::Instance();
+    SquadInfoPtr wizard = army->GetHeroInfoByName("Wizard");
+    roster->SetFound(wizard);
+    roster->SetLevelProgress(wizard, 1);
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 1;
+    options.frameTime = Scenes::MainGame::kFrame;
+    Autoplay autoplay(*game.player, options, out);
+    ASSERT_EQ(autoplay.Run(), 0) << out.str();
+    const std::string text = out.str();
+    const size_t upgrade = text.find("Upgraded the hero Wizard to level 2 for 0 coins");
+    EXPECT_NE(upgrade, std::string::npos) << text;
+    EXPECT_LT(text.find("Battle 1: "), upgrade) << text;
+    EXPECT_EQ(roster->GetLevel(wizard), 2);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "meta/collection/troop_stats_ui_info.h"
 #include "meta/collection/troop_view_panel.h"
 #include "meta/collection/troops_page.h"
+#include "scenes/collection_heroes.h"
 #include "scenes/main_looks.h"
 #include "scenes/main_screens.h"
 #include "shell/ui/screen_graph_loader.h"
@@ -192,7 +193,8 @@ engine::GameObject* BuildStyleScenery(GameStylesContent& styles) {
     return scenery;
 }
 
-CollectionScreens BuildCollectionScreens(MainScreens& screens, const GameStylesContent& styles) {
+CollectionScreens BuildCollectionScreens(MainScreens& screens, const GameStylesContent& styles,
+                                         const AnimationContent* animations) {
     CollectionScreens collection;
     UIStateController* main = screens.controller;
 
@@ -227,11 +229,15 @@ CollectionScreens BuildCollectionScreens(MainScreens& screens, const GameStylesC
     engine::GameObject* checkmark = UiObject("Checkmark", tabBar->GetChild(1));
     checkmark->SetActive(false);
     collection.troopsPage = BuildTroopsTab(*troopsTab, *checkmark);
+    engine::GameObject* heroesCheckmark = UiObject("Checkmark", tabBar->GetChild(0));
+    heroesCheckmark->SetActive(false);
+    collection.heroesPage = BuildHeroesTab(*heroesTab, *heroesCheckmark);
     MakeStyleButtons(pageObject, styles);
 
     // The troop view opens over the page and closes back to it.
     UIPanel* view = MakePanel(CollectionScreens::kTroopsView, screens.root);
     collection.troopView = BuildTroopView(*view);
+    collection.heroView = BuildHeroView(screens, animations);
 
     // The pause page restyles the running battle.
     if (UIPanel* pause = PanelOf(*main, "PausePage")) MakeStyleButtons(&pause->gameObject(), styles);

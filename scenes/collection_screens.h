@@ -7,7 +7,10 @@ class GameObject;
 }  // namespace engine
 
 namespace Tovarin {
+class AnimationContent;
 class GameStyle;
+class HeroesPage;
+class HeroViewPanel;
 class GameStylesContent;
 class TroopsPage;
 class TroopViewPanel;
@@ -20,8 +23,8 @@ namespace Tovarin::Scenes {
 struct MainScreens;
 
 // The collection screen of the main canvas: a page reached from the home page with its tabs under a
-// local screen controller (the heroes tab, a placeholder for now, and the troops tab with its cards), the
-// troop view that opens over it, and the buttons that choose the battle's style and scenery (on the
+// local screen controller (the heroes tab and the troops tab with their cards), the hero and troop views
+// that open over it, and the buttons that choose the battle's style and scenery (on the
 // collection page and on the pause page, so a running battle can be restyled).
 struct CollectionScreens {
     static constexpr const char* kPage = "CollectionPage";
@@ -44,6 +47,8 @@ struct CollectionScreens {
     UIStateController* tabs = nullptr;
     TroopsPage* troopsPage = nullptr;
     TroopViewPanel* troopView = nullptr;
+    HeroesPage* heroesPage = nullptr;
+    HeroViewPanel* heroView = nullptr;
 };
 
 // "Scenery" with one object per location the styles name, the start style's active and the others
@@ -52,6 +57,7 @@ engine::GameObject* BuildStyleScenery(GameStylesContent& styles);
 
 // Adds the collection screens and the style buttons to the main canvas while it is still inactive; call
 // after BuildStyleScenery.
-CollectionScreens BuildCollectionScreens(MainScreens& screens, const GameStylesContent& styles);
+CollectionScreens BuildCollectionScreens(MainScreens& screens, const GameStylesContent& styles,
+                                         const AnimationContent* animations = nullptr);
 
 }  // namespace Tovarin::Scenes

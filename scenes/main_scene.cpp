@@ -61,6 +61,7 @@
 #include "scenes/main_audio.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_charges.h"
+#include "scenes/main_first_purchase.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_levels.h"
@@ -298,7 +299,7 @@ void BuildMain() {
 
     // The scenery the styles name, and the collection screen with the style buttons.
     BuildStyleScenery(content->styles);
-    BuildCollectionScreens(screens, content->styles);
+    BuildCollectionScreens(screens, content->styles, &content->animations);
     BuildMainHud(screens, battlefield);
     BuildCardShop(screens);
     BuildRewardWindows(screens, content->audio);
@@ -308,6 +309,7 @@ void BuildMain() {
     BuildShopPage(screens);
     BuildOffers(screens, content->offers);
     BuildTargetOffers(screens);
+    BuildFirstPurchase(screens);
     BuildAdPlaceholder();
     BuildMine(screens, content->animations);
     BuildQuests(screens, content->quests, army);

@@ -42,12 +42,13 @@ std::filesystem::path ScreenGraphLoader::MainScreenFile() {
 
 const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
-        {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
-         "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage", "LuckyTimeWindow", "FastBuyCurrency",
-         "LootBoxPanel", "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup"},
+        {"HomePage",        "BattleSettingsPage", "FightPage",    "PausePage",    "ResultPage",
+         "SettingsPage",    "CollectionPage",     "TroopsView",   "NewCardsPage", "ShopPage",
+         "LuckyTimeWindow", "FastBuyCurrency",    "LootBoxPanel", "TargetOffers", "QuestsWindow",
+         "VipPage",         "VipDailyBonus",      "NoAdsPopup",   "HeroView",     "FirstPurchasePage"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
          "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel",
-         "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup"},
+         "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup", "FirstPurchasePage"},
     };
     return required;
 }
