@@ -23,9 +23,9 @@ class RandomName {
         std::vector<std::string> girls;
         std::vector<std::string> last;
 
-        static constexpr auto fields = std::make_tuple(engine::Field("boys", &NameList::boys),
-                                                       engine::Field("girls", &NameList::girls),
-                                                       engine::Field("last", &NameList::last));
+        static constexpr auto fields =
+            std::make_tuple(engine::Field("boys", &NameList::boys), engine::Field("girls", &NameList::girls),
+                            engine::Field("last", &NameList::last));
 
         // Throws engine::ContentError naming `source` and the field at the first fault.
         static NameList Parse(std::string_view text, const std::string& source);
@@ -47,7 +47,7 @@ class RandomName {
     std::vector<std::string> Last;
 
   private:
-    const std::string& Pick(const std::vector<std::string>& list);
+    std::string Pick(const std::vector<std::string>& list);
 };
 
 }  // namespace Tovarin
