@@ -1,6 +1,6 @@
 // The arena's tuning curves.
-#include "fuzz/fuzz_support.h"
 #include "meta/arena/arena_content.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Tovarin::Fuzz::Game game;

@@ -146,13 +146,13 @@ TEST_F(MainArenaModelTest, DaysAwayMoveThePositionOnlyByWholeSteps) {
         int expected;
         bool written;
     };
-    for (const Case& c : {Case{0.1, 3, 5000, 5000, false}, Case{10, 3, 5000, 5030, true},
-                          Case{4000, 3, 5000, 9356, true}}) {
+    for (const Case& c :
+         {Case{0.1, 3, 5000, 5000, false}, Case{10, 3, 5000, 5030, true}, Case{4000, 3, 5000, 9356, true}}) {
         SCOPED_TRACE(c.daysAway);
         MainGame away(false);
         StartArena(away, Returning(c.position, c.daysAway), c.drift);
         EXPECT_EQ(Service().saveData->ratingPosition, c.expected);
-        const std::optional<ArenaSave> stored = StoredRecord(away);
+        const std::optional<ArenaSave> stored = Scenes::StoredRecord(away);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->ratingPosition, c.written ? c.expected : c.position);
         // An unchanged position writes nothing: the stamp stays where it was.
@@ -186,7 +186,9 @@ TEST_F(MainArenaModelTest, AHundredPollsStartOneLoadAndTheLadderHasAHundredRival
     std::set<int> ids;
     for (size_t i = 0; i < users.size(); ++i) {
         EXPECT_EQ(users[i].ratingPosition, static_cast<int>(i) + 1);
-        if (i > 0) EXPECT_GE(users[i - 1].rating, users[i].rating);
+        if (i > 0) {
+            EXPECT_GE(users[i - 1].rating, users[i].rating);
+        }
         EXPECT_FALSE(users[i].nickname.empty());
         ids.insert(users[i].id);
     }
@@ -207,7 +209,9 @@ TEST_F(MainArenaModelTest, ChallengersStandAroundThePlayerBestRatingFirst) {
     for (size_t i = 0; i < challengers.size(); ++i) {
         positions.insert(challengers[i].ratingPosition);
         EXPECT_EQ(challengers[i].id, challengers[i].ratingPosition - 1);
-        if (i > 0) EXPECT_GE(challengers[i - 1].rating, challengers[i].rating);
+        if (i > 0) {
+            EXPECT_GE(challengers[i - 1].rating, challengers[i].rating);
+        }
     }
     EXPECT_EQ(positions, (std::multiset<int>{4998, 4999, 5001, 5002, 5003}));
 }
@@ -225,8 +229,9 @@ TEST_F(MainArenaModelTest, TheOpponentsArmyIsSpentFromItsArmyRating) {
         Service().SetEnemy(opponent);
         const std::vector<std::optional<Squad>> army = Service().GetEnemySquadSetup();
         ASSERT_EQ(army.size(), 49u);
-        EXPECT_EQ(std::count_if(army.begin(), army.end(), [](const auto& squad) { return squad.has_value(); }),
-                  c.squads);
+        EXPECT_EQ(
+            std::count_if(army.begin(), army.end(), [](const auto& squad) { return squad.has_value(); }),
+            c.squads);
         // The same army until the opponent changes.
         EXPECT_EQ(Service().GetEnemySquadSetup(), army);
     }
@@ -345,7 +350,9 @@ TEST_F(MainArenaModelTest, APooledHeroCopyGoesBackWithoutTheOpponentsAutoCast) {
     game.Step();
     engine::GameObject& secondCopy = Arena().heroInstance->Unit()->gameObject();
     EXPECT_EQ(AutoCasters(secondCopy), 1);
-    if (&secondCopy != &firstCopy) EXPECT_EQ(AutoCasters(firstCopy), 0);
+    if (&secondCopy != &firstCopy) {
+        EXPECT_EQ(AutoCasters(firstCopy), 0);
+    }
 
     // Back to the campaign: the battlefield reset returns the hero, and the next copy from the pool, which
     // the player's own hero may be, does not cast by itself.

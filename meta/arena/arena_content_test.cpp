@@ -36,8 +36,9 @@ TEST(ArenaContentTest, FaultsNameTheFileAndTheField) {
         const char* error;
     };
     for (const Case& c : {
-             Case{With(R"({"time": 0, "value": 1}, {"time": 10, "value": 3})", R"({"time": 0, "value": 0.5})"),
-                  "arena.json: maxArmyIndexPerArmyRating: must stay at 1 or more"},
+             Case{
+                 With(R"({"time": 0, "value": 1}, {"time": 10, "value": 3})", R"({"time": 0, "value": 0.5})"),
+                 "arena.json: maxArmyIndexPerArmyRating: must stay at 1 or more"},
              // Keys at 1 and 3 with a steep tangent dip below 1 between them.
              Case{With(R"({"time": 0, "value": 1}, {"time": 10, "value": 3})",
                        R"({"time": 0, "value": 1, "outTangent": -5}, {"time": 10, "value": 3})"),

@@ -80,7 +80,8 @@ TEST(RandomNameTest, TheNameListsAreCheckedAtLoad) {
     };
     for (const Case& c : {
              Case{R"({"boys": ["A"], "girls": ["B"]})", "names: last: missing"},
-             Case{R"({"boys": [], "girls": ["B"], "last": ["C"]})", "names: boys: must hold at least one name"},
+             Case{R"({"boys": [], "girls": ["B"], "last": ["C"]})",
+                  "names: boys: must hold at least one name"},
              Case{R"({"boys": ["A"], "girls": [""], "last": ["C"]})", "names: girls[0]: must not be empty"},
              Case{R"({"boys": ["A"], "girls": [7], "last": ["C"]})", "names: girls[0]: must be a text"},
              Case{R"({"boys": ["A"], "girls": ["B"], "last": ["C"], "middle": []})",
