@@ -27,6 +27,7 @@
 #include "meta/battlefield/result_page.h"
 #include "meta/campaign/levels_manager.h"
 #include "meta/heroes/hero_point.h"
+#include "meta/heroes/hero_points_manager.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/testing/main_game.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -337,7 +338,7 @@ TEST_F(MainArenaModelTest, APooledHeroCopyGoesBackWithoutTheOpponentsAutoCast) {
     // Mirrored onto the enemy's half from one of the hero points.
     const engine::Vector3 at = firstCopy.transform().position();
     bool mirrored = false;
-    for (HeroPoint* point : Lifetime::GetList<HeroPoint>()->ToList()) {
+    for (const engine::Ref<HeroPoint>& point : HeroPointsManager::Instance()->heroPoints) {
         const engine::Vector3 p = point->transform().position();
         mirrored = mirrored || (engine::Vector3(-p.x, p.y, -p.z) - at).magnitude() < 1e-3f;
     }
