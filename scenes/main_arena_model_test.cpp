@@ -236,6 +236,27 @@ TEST_F(MainArenaModelTest, TheOpponentsArmyIsSpentFromItsArmyRating) {
         // The same army until the opponent changes.
         EXPECT_EQ(Service().GetEnemySquadSetup(), army);
     }
+
+    // A middling budget: the weakest squads take the lowest-numbered cells, and a new opponent a new army.
+    ArenaUser opponent;
+    opponent.armyRating = 20000;
+    Service().SetEnemy(opponent);
+    const std::vector<std::optional<Squad>> army = Service().GetEnemySquadSetup();
+    std::vector<long> ratings;
+    for (const std::optional<Squad>& squad : army) {
+        if (!squad) continue;
+        const SquadInfo::SquadBuild build = squad->squadInfo->GetLastPosibleSquadBuild(squad->level);
+        const UnitStats stats = squad->squadInfo->GetStatsForLevel(squad->level);
+        ratings.push_back(std::count(build.squadBuilding.begin(), build.squadBuilding.end(), true) *
+                          static_cast<long>(stats.health + stats.defense + stats.damage));
+    }
+    ASSERT_FALSE(ratings.empty());
+    EXPECT_TRUE(std::is_sorted(ratings.begin(), ratings.end()));
+    // Spent until the budget is gone: without the last squad it would still be left over.
+    long spent = 0;
+    for (long rating : ratings) spent += rating;
+    EXPECT_GE(spent, 20000);
+    EXPECT_LT(spent - *std::max_element(ratings.begin(), ratings.end()), 20000);
 }
 
 TEST_F(MainArenaModelTest, TheSixthTryOfADayCostsAGemAndNoneWithoutGems) {
