@@ -14,6 +14,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "meta/arena/register_meta_arena_types.h"
 #include "meta/battlefield/register_meta_battlefield_types.h"
 #include "meta/campaign/register_meta_campaign_types.h"
 #include "meta/collection/register_meta_collection_types.h"
@@ -66,6 +67,7 @@ void RegisterAllTypes() {
     RegisterMetaLootboxTypes();
     RegisterMetaMineTypes();
     RegisterMetaQuestsTypes();
+    RegisterMetaArenaTypes();
     RegisterMetaVipTypes();
     RegisterPublisherAdsTypes();
 }
