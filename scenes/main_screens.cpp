@@ -44,12 +44,12 @@ UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
     return object->AddComponent<UIPanel>();
 }
 
-// Every mode returns to the home page until the arena and missions have pages of their own.
+// The arena returns to the home page until it has a page of its own.
 EndBattleButton* AddEndBattleButton(engine::Button& button, CanvasManager& canvas) {
     auto* endBattle = button.gameObject().AddComponent<EndBattleButton>();
     endBattle->levelsTrigger = "HomePage";
     endBattle->arenaTrigger = "HomePage";
-    endBattle->missionTrigger = "HomePage";
+    endBattle->missionTrigger = "MissionsPage";
     endBattle->selectPage = [canvas = engine::Ref<CanvasManager>(&canvas)](int page) {
         if (CanvasManager* target = canvas.get()) target->SelectPage(page);
     };
@@ -181,7 +181,7 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     auto* back = backButton->gameObject().AddComponent<BattleSettingsBackButton>();
     back->levelsTrigger = "HomePage";
     back->arenaTrigger = "HomePage";
-    back->missionsTrigger = "HomePage";
+    back->missionsTrigger = "MissionsPage";
     back->image = backButton->gameObject().GetComponent<engine::Image>();
     MakePanelButton(*backButton, "", [back = engine::Ref<BattleSettingsBackButton>(back)] {
         if (BattleSettingsBackButton* target = back.get()) target->OnClick();
