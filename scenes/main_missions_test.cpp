@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,9 @@ class MainMissionsTest : public ::testing::Test {
   protected:
     MainMissionsTest() : game(false) {}
 
-    // The game started, the missions loaded at kNow.
-    void Begin() {
+    // The game started and the missions read from the data folder at kNow, as at their first load
+    // (whatever day the clock's first time gave them). `record` is the stored one, none for a new game.
+    void Begin(const std::string& record = "") {
         game.Start();
         WaitFor(game, "HomePage");
         HoldCloudClock(game, kNow);
@@ -114,6 +116,10 @@ class MainMissionsTest : public ::testing::Test {
         TickCloudClock(kNow);
         ASSERT_NE(Missions(), nullptr);
         ASSERT_TRUE(Missions()->IsLoaded());
+        const std::string path = SaveManager::DataFilePath("/missionManager.json");
+        std::filesystem::remove(path);
+        if (!record.empty()) engine::File::WriteAllText(path, record);
+        Missions()->LoadSaves();
     }
 
     static MissionsManager* Missions() { return MissionsManager::Instance(); }
@@ -133,6 +139,7 @@ class MainMissionsTest : public ::testing::Test {
         engine::FindObjectOfType<MoneyParticlesSystem>(true)->moneyCount = picked;
         ResultPage* page = engine::FindObjectOfType<ResultPage>(true);
         page->rewardObjects.clear();
+        page->victory = isWin;
         Missions()->GetResult(page, isWin);
         return RowTexts(page->rewardObjects);
     }
@@ -174,9 +181,10 @@ TEST_F(MainMissionsTest, TheFirstLoadResetsBothTracksSavesThemAndTheCardsShowFig
 }
 
 TEST_F(MainMissionsTest, ACardShownBeforeTheFirstTrustedTimeIsOffUntilTheMissionsLoad) {
-    game.Start();
+    Begin();
+    // As before the first trusted time.
+    Missions()->saveData.reset();
     OpenMissionsPage();
-    ASSERT_FALSE(Missions()->IsLoaded());
     const CardView before = Look(DifficultyMode::Normal);
     EXPECT_EQ(before.round, "");
     EXPECT_FALSE(before.rewardsShown);
@@ -185,18 +193,26 @@ TEST_F(MainMissionsTest, ACardShownBeforeTheFirstTrustedTimeIsOffUntilTheMission
     Card(DifficultyMode::Normal)->SelectDifficulty();
     EXPECT_NE(BattleManager::Instance()->EnemySetupSource()->Kind(), ArmySetupSourceKind::Missions);
 
-    HoldCloudClock(game, kNow);
-    game.Step();
+    Missions()->LoadSaves();
     const CardView after = Look(DifficultyMode::Normal);
     EXPECT_EQ(after.round, "1/10");
     EXPECT_TRUE(after.attack);
 
-    // With the trusted time already known, missions made now load at once.
-    CloudTimeManager::Shared()->currentState = CloudTimeManager::State::Initialized;
-    engine::GameObject* object = engine::GameObject::Create("LateMissions");
-    auto* late = object->AddComponent<MissionsManager>();
-    EXPECT_TRUE(late->IsLoaded());
-    engine::DestroyImmediate(object);
+    // Missions made while the clock still asks wait for its time; with the time known they load at once.
+    struct Case {
+        CloudTimeManager::State state;
+        bool loadedAtOnce;
+    };
+    for (const Case& c : {Case{CloudTimeManager::State::Initializing, false},
+                          Case{CloudTimeManager::State::Initialized, true}}) {
+        CloudTimeManager::Shared()->currentState = c.state;
+        engine::GameObject* object = engine::GameObject::Create("LateMissions");
+        auto* late = object->AddComponent<MissionsManager>();
+        EXPECT_EQ(late->IsLoaded(), c.loadedAtOnce);
+        CloudTimeManager::Instance()->onLoadTimeData.Invoke();
+        EXPECT_TRUE(late->IsLoaded());
+        engine::DestroyImmediate(object);
+    }
 }
 
 TEST_F(MainMissionsTest, TheAttackButtonLaysOutTheTracksLevelAndOpensTheSetupPageAfterAMoment) {
@@ -327,11 +343,9 @@ TEST_F(MainMissionsTest, EveryMissionLevelOfTheGameLoadsAndAMissingOneKeepsTheFi
 }
 
 TEST_F(MainMissionsTest, ABentRecordIsMendedOnLoad) {
-    engine::File::WriteAllText(
-        game.folder.string() + "/missionManager.json",
+    Begin(
         R"({"normal":{"mode":30,"currentLevel":12,"cycle":-3,"isLock":false},)"
         R"("hard":{"mode":7,"currentLevel":-2,"cycle":1,"isLock":true},"resetTime":"2026-03-02T00:00:00Z"})");
-    Begin();
     EXPECT_EQ(Track(DifficultyMode::Normal).mode, DifficultyMode::Normal);
     EXPECT_EQ(Track(DifficultyMode::Normal).currentLevel, 9);
     EXPECT_EQ(Track(DifficultyMode::Normal).cycle, 0);

@@ -90,6 +90,8 @@ void MissionsManager::Savable::Load(std::optional<MissionsDiffs> data) {
     owner.saveData = std::move(record);
     owner.resetTime = owner.saveData->resetTime;
     if (owner.resetTime - NowUtc() < engine::TimeSpan()) owner.ResetStep();
+    // A record that needed no reset raised nothing: the cards shown meanwhile read it now.
+    owner.onLoaded.Invoke();
 }
 
 MissionsManager* MissionsManager::Instance() {
@@ -125,8 +127,6 @@ void MissionsManager::FirstLoad() {
     LoadSaves();
     updating = true;
     if (isActiveAndEnabled()) TimeManagement::EnableUpdates(this);
-    // A record that needed no reset raised nothing: the cards shown meanwhile read it now.
-    onLoaded.Invoke();
 }
 
 void MissionsManager::OnEnable() {

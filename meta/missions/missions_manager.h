@@ -112,7 +112,7 @@ class MissionsManager
     engine::DateTime resetTime;
     // Raised at every daily reset.
     engine::Event<> onReset;
-    // Raised once the first trusted time has brought the saved progress.
+    // Raised after every read of the save (the first comes with the first trusted time).
     engine::Event<> onLoaded;
 
     bool IsLoaded() const { return saveData.has_value(); }
