@@ -56,7 +56,7 @@ engine::Template RewardRowTemplate() {
 void MakeCard(engine::GameObject& page, DifficultyMode mode, float x) {
     const bool normal = mode == DifficultyMode::Normal;
     engine::GameObject* card = UiObject(normal ? "NormalCard" : "HardCard", &page);
-    Place(*card, engine::Vector2(x, 40), engine::Vector2(kCardWidth, kCardHeight));
+    Place(*card, engine::Vector2(x, -60), engine::Vector2(kCardWidth, kCardHeight));
     auto* plate = card->AddComponent<engine::Image>();
     plate->set_color(Looks::kPlate);
     plate->raycastTarget = false;
@@ -95,10 +95,13 @@ void BuildMissions(MainScreens& screens) {
     engine::GameObject* pageObject = &page->gameObject();
     engine::Text* title = MakeText("Title", pageObject, "Daily missions");
     StyleText(*title, Looks::kTitleSize * 2 / 3, Looks::kLabel, engine::TextAnchor::MiddleCenter, true);
-    Place(title->gameObject(), engine::Vector2(0, 520), engine::Vector2(1000, 100));
+    // Title and countdown under the coin bar, whatever the screen's height.
+    Pin(title->gameObject(), engine::Vector2(0.5f, 1), engine::Vector2(0, -(Looks::kTopBarHeight + 10)),
+        engine::Vector2(1000, 90));
     missions->resetText = MakeText("ResetTime", pageObject);
     StyleText(*missions->resetText, Looks::kLabelSize, Looks::kLabel, engine::TextAnchor::MiddleCenter);
-    Place(missions->resetText->gameObject(), engine::Vector2(0, 450), engine::Vector2(1000, 60));
+    Pin(missions->resetText->gameObject(), engine::Vector2(0.5f, 1),
+        engine::Vector2(0, -(Looks::kTopBarHeight + 100)), engine::Vector2(1000, 60));
     MakeCard(*pageObject, DifficultyMode::Normal, -240);
     MakeCard(*pageObject, DifficultyMode::Hard, 240);
     MakePanelButton(*MakeButton(MainScreens::kBackButton, pageObject, "Back"), "Back");
