@@ -356,5 +356,14 @@ TEST_F(MainMissionsTest, ABentRecordIsMendedOnLoad) {
     EXPECT_EQ(Missions()->GetRewards(DifficultyMode::Hard).front()->count, 2100);
 }
 
+TEST_F(MainMissionsTest, AStoredResetTimeMoreThanADayAheadResetsTheDay) {
+    Begin(
+        R"({"normal":{"mode":10,"currentLevel":5,"cycle":0,"isLock":false},)"
+        R"("hard":{"mode":30,"currentLevel":0,"cycle":0,"isLock":true},"resetTime":"2031-01-01T00:00:00Z"})");
+    EXPECT_EQ(Missions()->resetTime, kMidnight);
+    EXPECT_EQ(Track(DifficultyMode::Normal).currentLevel, 0);
+    EXPECT_FALSE(Track(DifficultyMode::Hard).isLock);
+}
+
 }  // namespace
 }  // namespace Tovarin::Scenes

@@ -89,7 +89,10 @@ void MissionsManager::Savable::Load(std::optional<MissionsDiffs> data) {
     record.Mend();
     owner.saveData = std::move(record);
     owner.resetTime = owner.saveData->resetTime;
-    if (owner.resetTime - NowUtc() < engine::TimeSpan()) owner.ResetStep();
+    const engine::TimeSpan left = owner.resetTime - NowUtc();
+    // No reset is ever more than a day away: a later one (a time source that once ran ahead, a bent
+    // file) would hold both tracks until then.
+    if (left < engine::TimeSpan() || left > engine::TimeSpan::FromDays(1)) owner.ResetStep();
     // A record that needed no reset raised nothing: the cards shown meanwhile read it now.
     owner.onLoaded.Invoke();
 }
