@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 #include "app/autoplay_heroes.h"
 #include "app/autoplay_mine.h"
+#include "app/autoplay_missions.h"
 #include "app/autoplay_quests.h"
 #include "app/autoplay_videos.h"
 
@@ -47,6 +48,7 @@
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_loot_boxes.h"
+#include "scenes/main_missions.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_quests.h"
 #include "scenes/main_reward_windows.h"
@@ -134,6 +136,7 @@ class Autoplay::Session {
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             if (VipBonusWaits(*screens, page) && Press(*screens, page, Scenes::kVipBonusButton, now))
                 return CheckPageCap(page, now);
+            if (missions.OnHomePage(played > 0, press)) return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
         } else if (page == Scenes::CollectionScreens::kPage || page == Scenes::kHeroViewPage) {
             auto pressThen = [&](const char* name, std::function<void()> done) {
@@ -145,6 +148,8 @@ class Autoplay::Session {
                 heroes.OnCollectionPage(pressThen, [&](engine::Button& button, std::function<void()> done) {
                     return Tap(button, now, std::move(done));
                 });
+        } else if (page == Scenes::kMissionsPage) {
+            missions.OnMissionsPage([&](const char* name) { return Press(*screens, page, name, now); });
         } else if (page == Scenes::kQuestsWindow) {
             quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
                                   [&](engine::Button& button, std::function<void()> done) {
@@ -160,6 +165,7 @@ class Autoplay::Session {
                     walletBefore = std::make_pair(wallet->SoftCoin.Value(), wallet->HardCoin.Value());
                 if (LevelsManager* campaign = LevelsManager::Instance())
                     record.level = campaign->CurrentLevel() + 1;
+                record.mission = missions.OnSetupPage();
             }
             Press(*screens, page, Scenes::MainScreens::kFightButton, now);
         } else if (page == "FightPage") {
@@ -568,10 +574,11 @@ class Autoplay::Session {
             playerWon = war->playersGroup && record.winner == war->playersGroup->name();
         if (playerWon) ++won;
         if (owner.onBattle) owner.onBattle(record);
-        owner.out << "Battle " << played << ": level " << record.level << ", " << record.playerUnits << " vs "
-                  << record.enemyUnits << " units, " << record.winner << " won in "
-                  << Seconds(record.gameSeconds) << " s; earned " << record.coinsEarned << " coins, "
-                  << record.gemsEarned << " gems; wallet " << record.coinsAfter << " coins, "
+        owner.out << "Battle " << played << ": "
+                  << (record.mission.empty() ? "level " + std::to_string(record.level) : record.mission)
+                  << ", " << record.playerUnits << " vs " << record.enemyUnits << " units, " << record.winner
+                  << " won in " << Seconds(record.gameSeconds) << " s; earned " << record.coinsEarned
+                  << " coins, " << record.gemsEarned << " gems; wallet " << record.coinsAfter << " coins, "
                   << record.gemsAfter << " gems";
         if (!record.heroCasts.empty()) {
             owner.out << "; hero casts:";
@@ -624,6 +631,7 @@ class Autoplay::Session {
     AutoplayMine mine;
     AutoplayQuests quests;
     AutoplayHeroes heroes;
+    AutoplayMissions missions;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

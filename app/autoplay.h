@@ -34,7 +34,8 @@ class Autoplay {
 
     // What one battle came to.
     struct BattleRecord {
-        int level = 0;  // 1-based campaign level played
+        int level = 0;        // 1-based campaign level played
+        std::string mission;  // "Normal mission 3/10" when the fight was a daily mission
         int playerUnits = 0;
         int enemyUnits = 0;
         std::string winner;

@@ -39,7 +39,8 @@ constexpr Shot kShots[] = {{"BattleSettingsPage", "setup", 30},
                            {"FightPage", "fight", 120},
                            {"ResultPage", "result", 5},
                            {"HomePage", "home", 30},
-                           {"ShopPage", "shop", 30}};
+                           {"ShopPage", "shop", 30},
+                           {"MissionsPage", "missions", 20}};
 static_assert(std::size(kShots) <= WindowDriver::kMaxShots);
 // A frame this far behind its slot gives up catching up (the machine slept, a debugger stopped it).
 constexpr int kMaxFramesBehind = 10;

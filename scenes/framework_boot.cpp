@@ -23,6 +23,7 @@
 #include "meta/hud/register_meta_hud_types.h"
 #include "meta/lootbox/register_meta_lootbox_types.h"
 #include "meta/mine/register_meta_mine_types.h"
+#include "meta/missions/register_meta_missions_types.h"
 #include "meta/quests/register_meta_quests_types.h"
 #include "meta/shop/register_meta_shop_types.h"
 #include "meta/shop/register_shop_page_types.h"
@@ -68,6 +69,7 @@ void RegisterAllTypes() {
     RegisterMetaMineTypes();
     RegisterMetaQuestsTypes();
     RegisterMetaArenaTypes();
+    RegisterMetaMissionsTypes();
     RegisterMetaVipTypes();
     RegisterPublisherAdsTypes();
 }

@@ -17,6 +17,7 @@
 #include "scenes/main_card_shop.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_loot_boxes.h"
+#include "scenes/main_missions.h"
 #include "scenes/main_quests.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
@@ -51,6 +52,8 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},
     {"HomePage", kNoAdsButton, 0.5f, kBoxButtonWidth, 2},
     {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
+    {"HomePage", kMissionsButton, 0.69f, 220.0f, 3},
+    {kMissionsPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

@@ -70,6 +70,7 @@
 #include "scenes/main_looks.h"
 #include "scenes/main_loot_boxes.h"
 #include "scenes/main_mine.h"
+#include "scenes/main_missions.h"
 #include "scenes/main_offers.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
@@ -316,6 +317,7 @@ void BuildMain() {
     BuildAdPlaceholder();
     BuildMine(screens, content->animations);
     BuildQuests(screens, content->quests, army);
+    BuildMissions(screens);
     BuildVip(screens, content->vip);
     BuildArenaModel(content->arena);
 

@@ -45,12 +45,12 @@ UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
     return object->AddComponent<UIPanel>();
 }
 
-// The campaign and the missions return to the home page until the missions have pages of their own.
+// The campaign returns to the home page.
 EndBattleButton* AddEndBattleButton(engine::Button& button, CanvasManager& canvas) {
     auto* endBattle = button.gameObject().AddComponent<EndBattleButton>();
     endBattle->levelsTrigger = "HomePage";
     endBattle->arenaTrigger = kArenaScreenTrigger;
-    endBattle->missionTrigger = "HomePage";
+    endBattle->missionTrigger = "MissionsPage";
     endBattle->selectPage = [canvas = engine::Ref<CanvasManager>(&canvas)](int page) {
         if (CanvasManager* target = canvas.get()) target->SelectPage(page);
     };
@@ -182,7 +182,7 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     auto* back = backButton->gameObject().AddComponent<BattleSettingsBackButton>();
     back->levelsTrigger = "HomePage";
     back->arenaTrigger = kArenaScreenTrigger;
-    back->missionsTrigger = "HomePage";
+    back->missionsTrigger = "MissionsPage";
     back->image = backButton->gameObject().GetComponent<engine::Image>();
     MakePanelButton(*backButton, "", [back = engine::Ref<BattleSettingsBackButton>(back)] {
         if (BattleSettingsBackButton* target = back.get()) target->OnClick();

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Tovarin {
+
+// Registers the missions' lifecycle types and what they build on; call at boot.
+void RegisterMetaMissionsTypes();
+
+}  // namespace Tovarin
