@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 #include "app/autoplay_mine.h"
 #include "app/autoplay_quests.h"
+#include "app/autoplay_tutorial.h"
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
@@ -109,6 +110,12 @@ class Autoplay::Session {
         // One finger: nothing else is touched until its gesture is over.
         if (touching) return CheckPageCap(page, now);
         if (videos.Busy([&](engine::Button& button) { return Tap(button, now); }))
+            return CheckPageCap(page, now);
+        if (page == "HomePage" && resultSeen) FinishBattle();
+        if (tutorial.Step(
+                page,
+                [&](engine::Button& b, std::function<void()> done) { return Tap(b, now, std::move(done)); },
+                owner.out))
             return CheckPageCap(page, now);
 
         if (page == "HomePage") {
@@ -599,6 +606,7 @@ class Autoplay::Session {
     int won = 0;
     AutoplayMine mine;
     AutoplayQuests quests;
+    AutoplayTutorial tutorial;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "frameworks/units/ability.h"
+#include "frameworks/units/i_passive_ability.h"
+#include "meta/tutorial/tutorial.h"
+
+namespace Tovarin {
+
+// The very first launch goes straight to the battle setup: the game stands still for one frame while the
+// screen graph moves on, then the controller is switched to the setup page. The screens' switch lock
+// may refuse that switch (the controller entered its first page the same moment), so it is asked again
+// each frame until the setup page really shows; only then is the first run over.
+class FirstRunTutorial : public UnitFramework::Ability<Tutorial>,
+                         public virtual UnitFramework::IPassiveAbility {
+  public:
+    static constexpr const char* kFirstRunKey = "FirstRunTutorial/isFirstRun";
+    static constexpr const char* kGraphTrigger = "Next";
+    static constexpr const char* kSetupPage = "BattleSettingsPage";
+
+    // At the first campaign level with the stored "FirstRunTutorial/isFirstRun" (1 when missing) at 1.
+    bool IsFirstRun() const;
+    // Storing false writes 0; true writes nothing.
+    void SetIsFirstRun(bool value);
+
+    // Waiting for the setup page.
+    bool IsRunning() const { return running; }
+
+    void PassiveAct() override;
+
+  protected:
+    void Initialize() override;
+    void Dispose() override;
+
+  private:
+    bool running = false;
+    bool paused = false;
+    long startFrame = 0;
+};
+
+}  // namespace Tovarin
