@@ -11,6 +11,7 @@
 #include "meta/tutorial/cards_tutorial.h"
 #include "meta/tutorial/chest_tutorial.h"
 #include "meta/tutorial/tutorial.h"
+#include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
 
@@ -44,7 +45,9 @@ bool AutoplayTutorial::Follow(engine::Button* target, const std::string& line, c
 
 bool AutoplayTutorial::Step(const std::string& page, const Tap& tap, std::ostream& out) {
     if (page.empty()) return false;
-    if (!firstPageSeen) {
+    // The first page the screens settle on (the first one is entered only to be left at once).
+    UIStateController* screens = UIStateController::Instance();
+    if (!firstPageSeen && screens && screens->delay <= 0) {
         firstPageSeen = true;
         if (page == "BattleSettingsPage" && TutorialLevel() == 0)
             Once(out, "the first launch went straight to the battle setup");

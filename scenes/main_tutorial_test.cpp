@@ -7,9 +7,11 @@
 
 #include "battle/combat/health_ability.h"
 #include "battle/combat/melee_attack_ability.h"
+#include "battle/flow/game_state_controller.h"
 #include "battle/team/auto_ability.h"
 #include "battle/team/flag_ability.h"
 #include "battle/world/character.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/storage/settings_store.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/battlefield/battle_manager.h"
+#include "meta/campaign/levels_manager.h"
 #include "meta/lootbox/loot_box.h"
 #include "meta/lootbox/loot_box_panel.h"
 #include "meta/tutorial/battle_tutorials.h"
@@ -30,6 +33,7 @@
 #include "meta/wallet/bag_ability.h"
 #include "scenes/main_loot_boxes.h"
 #include "scenes/main_pointer.h"
+#include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
 #include "shell/clock/game_time_controller.h"
@@ -46,6 +50,9 @@ int Stored(const char* key) {
 
 // Moves the campaign to `level` and lays its enemy field out, as the end of a battle does.
 void SetUpLevel(MainGame& game, int level) {
+    // The campaign reads its sheets on demand.
+    const LevelsManager::Level* loaded = nullptr;
+    ASSERT_TRUE(LevelsManager::Instance()->TryGetLevel(level, loaded));
     MainGame::Wallet()->SetCurrentLevel(level);
     BattleManager::Instance()->UpdateStages();
     game.Step();
@@ -81,6 +88,10 @@ TEST(MainTutorialTest, TheFirstLaunchOpensTheSetupPageAndAReturningPlayerGetsThe
         EXPECT_EQ(CurrentPage(), c.page);
         UIStateController* screens = UIStateController::Instance();
         ASSERT_NE(screens, nullptr);
+        // The graph agrees, so the page's own behaviours ran: squads can be edited on the setup page.
+        ASSERT_NE(screens->animator(), nullptr);
+        EXPECT_EQ(screens->animator()->GetCurrentStateName(), c.page);
+        EXPECT_EQ(GameStateController::Instance()->canControlArmy, c.tutorial == MainGame::Tutorial::New);
         EXPECT_EQ(Stored(Tutorial::kStartedKey), 1);
         EXPECT_EQ(Stored(FirstRunTutorial::kFirstRunKey), 0);
         EXPECT_FALSE(Step<FirstRunTutorial>()->IsRunning());
@@ -131,7 +142,12 @@ TEST(MainTutorialTest, TheCardButtonIsHiddenThenPointedAtThenPromptsTheMerge) {
     EXPECT_EQ(Stored(CardsTutorial::kDoneKey), 1);
     EXPECT_FALSE(cards->HasPointer());
     EXPECT_FALSE(cards->IsActive());
-    for (int frame = 0; frame < 200 && !cards->mergeWindowInstance.get(); ++frame) game.Step();
+    // The new card is shown and claimed; its squad flies into the inventory, then the prompt comes.
+    for (int frame = 0; frame < 400 && !cards->mergeWindowInstance.get(); ++frame) {
+        if (CurrentPage() == kNewCardsPage && UIStateController::Instance()->delay <= 0)
+            if (engine::Button* claim = PageButton(kNewCardsPage, kNewCardsClaimButton)) claim->Click();
+        game.Step();
+    }
     ASSERT_NE(cards->mergeWindowInstance.get(), nullptr) << "the merge prompt did not come";
     EXPECT_EQ(cards->mergeWindowInstance->transform().parent(), button->transform().parent());
 

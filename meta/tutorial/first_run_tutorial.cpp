@@ -36,9 +36,15 @@ void FirstRunTutorial::PassiveAct() {
     }
     UIStateController* screens = UIStateController::Instance();
     if (!screens) return;
+    // A trigger set before the graph entered its first page was cleared by that entry; the graph must
+    // reach the setup page too, or its page behaviours (game state, army control) never run.
+    engine::Animator* graph = screens->animator();
+    if (graph && graph->GetCurrentStateName() == kGraphStart && !graph->GetTrigger(kGraphTrigger))
+        graph->SetTrigger(kGraphTrigger);
     screens->SetState(kSetupPage);
     UIStateController::State* shown = screens->CurrentState();
     if (!shown || shown->name != kSetupPage) return;
+    if (graph && graph->GetCurrentStateName() != kSetupPage) return;
     SetIsFirstRun(false);
     running = false;
 }
