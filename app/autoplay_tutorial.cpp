@@ -10,8 +10,8 @@
 #include "meta/tutorial/battle_tutorials.h"
 #include "meta/tutorial/cards_tutorial.h"
 #include "meta/tutorial/chest_tutorial.h"
+#include "meta/tutorial/first_run_tutorial.h"
 #include "meta/tutorial/tutorial.h"
-#include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
 
@@ -45,13 +45,15 @@ bool AutoplayTutorial::Follow(engine::Button* target, const std::string& line, c
 
 bool AutoplayTutorial::Step(const std::string& page, const Tap& tap, std::ostream& out) {
     if (page.empty()) return false;
-    // The first page the screens settle on (the first one is entered only to be left at once).
-    UIStateController* screens = UIStateController::Instance();
-    if (!firstPageSeen && screens && screens->delay <= 0) {
+    // The first run is seen under way, or its end already shows on the first page looked at.
+    FirstRunTutorial* firstRun = FindStep<FirstRunTutorial>();
+    if (firstRun && firstRun->IsRunning()) firstRunSeen = true;
+    if (!firstPageSeen) {
         firstPageSeen = true;
-        if (page == "BattleSettingsPage" && TutorialLevel() == 0)
-            Once(out, "the first launch went straight to the battle setup");
+        if (page == FirstRunTutorial::kSetupPage && TutorialLevel() == 0) firstRunSeen = true;
     }
+    if (firstRunSeen && page == FirstRunTutorial::kSetupPage && firstRun && !firstRun->IsRunning())
+        Once(out, "the first launch went straight to the battle setup");
     if (tapping) return true;
 
     CardsTutorial* cards = FindStep<CardsTutorial>();

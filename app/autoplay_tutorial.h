@@ -31,6 +31,7 @@ class AutoplayTutorial {
 
     std::set<std::string> printed;
     bool firstPageSeen = false;
+    bool firstRunSeen = false;
     bool flagPointerSeen = false;
     bool tapping = false;
     bool heroPanelOpen = false;
