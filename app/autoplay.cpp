@@ -3,6 +3,7 @@
 #include "app/autoplay_mine.h"
 #include "app/autoplay_missions.h"
 #include "app/autoplay_quests.h"
+#include "app/autoplay_tutorial.h"
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
@@ -114,6 +115,12 @@ class Autoplay::Session {
         // One finger: nothing else is touched until its gesture is over.
         if (touching) return CheckPageCap(page, now);
         if (videos.Busy([&](engine::Button& button) { return Tap(button, now); }))
+            return CheckPageCap(page, now);
+        if (page == "HomePage" && resultSeen) FinishBattle();
+        if (tutorial.Step(
+                page,
+                [&](engine::Button& b, std::function<void()> done) { return Tap(b, now, std::move(done)); },
+                owner.out))
             return CheckPageCap(page, now);
 
         if (page == "HomePage") {
@@ -632,6 +639,7 @@ class Autoplay::Session {
     AutoplayQuests quests;
     AutoplayHeroes heroes;
     AutoplayMissions missions;
+    AutoplayTutorial tutorial;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

@@ -202,6 +202,33 @@ TEST(AutoplayVip, AWaitingVipBonusIsClaimedOnce) {
     EXPECT_LT(claimed, text.find("Battle 1: ")) << text;
 }
 
+// On a new install the run goes through the tutorial's first steps like a player and prints each one: the
+// first launch on the battle setup with the card button hidden, the card button pressed where it points at
+// the second level, the flag set where it points at the third.
+TEST(AutoplayTutorial, ANewGameFollowsTheFirstTutorialStepsAndPrintsThem) {
+    Scenes::MainGame game(true, Scenes::MainGame::Tutorial::New);
+    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    std::ostringstream out;
+    Autoplay::Options options;
+    options.battles = 3;
+    options.frameTime = Scenes::MainGame::kFrame;
+    ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
+    const std::string text = out.str();
+    size_t at = 0;
+    for (const char* line : {"Tutorial: the first launch went straight to the battle setup",
+                             "Tutorial: the card button is hidden at the first level", "Battle 1: level 1",
+                             "Tutorial: pressed the card button it pointed at", "Battle 2: level 2",
+                             "Tutorial: the fight shows where to tap for the rally flag",
+                             "Tutorial: the rally flag was set where it pointed", "Battle 3: level 3"}) {
+        SCOPED_TRACE(line);
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << text;
+    }
+    EXPECT_EQ(engine::SettingsStore::Current().GetInt("Tutorial_Started", 0), 1);
+    EXPECT_EQ(engine::SettingsStore::Current().GetInt("FirstRunTutorial/isFirstRun", 1), 0);
+    EXPECT_EQ(engine::SettingsStore::Current().GetInt("CardsTutorial_Acted", 0), 1);
+}
+
 }  // namespace
 }  // namespace Tovarin
 

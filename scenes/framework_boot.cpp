@@ -27,6 +27,7 @@
 #include "meta/quests/register_meta_quests_types.h"
 #include "meta/shop/register_meta_shop_types.h"
 #include "meta/shop/register_shop_page_types.h"
+#include "meta/tutorial/register_meta_tutorial_types.h"
 #include "meta/vip/register_meta_vip_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "publisher/ads/register_ads_types.h"
@@ -70,6 +71,7 @@ void RegisterAllTypes() {
     RegisterMetaQuestsTypes();
     RegisterMetaArenaTypes();
     RegisterMetaMissionsTypes();
+    RegisterMetaTutorialTypes();
     RegisterMetaVipTypes();
     RegisterPublisherAdsTypes();
 }

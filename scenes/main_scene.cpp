@@ -82,6 +82,7 @@
 #include "scenes/main_shop_page.h"
 #include "scenes/main_target_offers.h"
 #include "scenes/main_team.h"
+#include "scenes/main_tutorial.h"
 #include "scenes/main_vip.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -325,6 +326,7 @@ void BuildMain() {
     BuildLooks(screens);
     BuildPointerInput(screens);
     screens.root->SetActive(true);
+    BuildTutorial(screens, battlefield.enemySide);
 }
 
 }  // namespace

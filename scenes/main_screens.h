@@ -42,7 +42,7 @@ struct MainScreens {
     static constexpr const char* kRestartButton = "RestartButton";
     static constexpr const char* kContinueButton = "ContinueButton";
     static constexpr const char* kTripleRewardButton = "TripleRewardButton";
-    static constexpr const char* kBuyCardButton = "BuyCardButton";
+    static constexpr const char* kBuyCardButton = "BuyTroopCardButton";
     static constexpr const char* kSettingsButton = "SettingsButton";
     static constexpr const char* kSettingsPage = "SettingsPage";
     static constexpr const char* kMusicButton = "MusicButton";

@@ -9,6 +9,11 @@
 #include "engine/storage/persistent_files.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/result_page.h"
+#include "meta/tutorial/battle_tutorials.h"
+#include "meta/tutorial/cards_tutorial.h"
+#include "meta/tutorial/chest_tutorial.h"
+#include "meta/tutorial/first_run_tutorial.h"
+#include "meta/tutorial/tutorial.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_loot_boxes.h"
@@ -20,8 +25,9 @@
 
 namespace Tovarin::Scenes {
 
-MainGame::MainGame(bool start) : settingsScope(settings) {
+MainGame::MainGame(bool start, Tutorial tutorial) : settingsScope(settings) {
     engine::PersistentData::SetDataPath(folder.string());
+    if (tutorial == Tutorial::Finished) FinishTutorial(settings);
     if (start) Start();
 }
 
@@ -49,6 +55,15 @@ BagAbility* MainGame::Wallet() {
 EndBattleButton* MainGame::ContinueButton() {
     ResultPage* page = engine::FindObjectOfType<ResultPage>(true);
     return page ? page->endBattleButton.get() : nullptr;
+}
+
+void FinishTutorial(engine::SettingsStore& store) {
+    store.SetInt(Tovarin::Tutorial::kStartedKey, 1);
+    store.SetInt(FirstRunTutorial::kFirstRunKey, 0);
+    store.SetInt(CardsTutorial::kDoneKey, 1);
+    store.SetInt(ChestTutorial::kDoneKey, 1);
+    store.SetInt(HeroChestTutorial::kDoneKey, 1);
+    store.SetInt(AutoTutorial::kDoneKey, 1);
 }
 
 std::string CurrentPage() {

@@ -29,8 +29,12 @@ class MainGame {
     // The scene loads in the background, then its objects wake and start.
     static constexpr int kStartFrames = 5;
 
+    // Whether the game's settings hold a finished tutorial (what most tests want: the home page first,
+    // the card button and auto-cast free) or none, as on a real first launch.
+    enum class Tutorial { Finished, New };
+
     // Starts at once unless `start` is false (to seed the data folder first).
-    explicit MainGame(bool start = true);
+    explicit MainGame(bool start = true, Tutorial tutorial = Tutorial::Finished);
     ~MainGame();
     MainGame(const MainGame&) = delete;
     MainGame& operator=(const MainGame&) = delete;
@@ -48,6 +52,9 @@ class MainGame {
     engine::SettingsStore::Scope settingsScope;
     std::unique_ptr<engine::Player> player;
 };
+
+// Stores every tutorial step as done.
+void FinishTutorial(engine::SettingsStore& settings);
 
 // The page the main screens show ("" when none).
 std::string CurrentPage();
