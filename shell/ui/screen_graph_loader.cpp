@@ -45,10 +45,12 @@ const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
         {"HomePage",        "BattleSettingsPage", "FightPage",    "PausePage",    "ResultPage",
          "SettingsPage",    "CollectionPage",     "TroopsView",   "NewCardsPage", "ShopPage",
          "LuckyTimeWindow", "FastBuyCurrency",    "LootBoxPanel", "TargetOffers", "QuestsWindow",
-         "VipPage",         "VipDailyBonus",      "NoAdsPopup",   "HeroView",     "FirstPurchasePage", "MissionsPage"},
+         "VipPage",         "VipDailyBonus",      "NoAdsPopup",   "HeroView",     "FirstPurchasePage",
+         "MissionsPage"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
          "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel",
-         "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup", "FirstPurchasePage", "MissionsPage"},
+         "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup", "FirstPurchasePage",
+         "MissionsPage"},
     };
     return required;
 }
