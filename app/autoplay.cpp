@@ -38,6 +38,7 @@
 #include "meta/editor/army_edit_model.h"
 #include "meta/heroes/heroes_manager.h"
 #include "meta/lootbox/loot_box.h"
+#include "meta/missions/missions_manager.h"
 #include "meta/shop/bundle_info_ui.h"
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
@@ -143,7 +144,12 @@ class Autoplay::Session {
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             if (VipBonusWaits(*screens, page) && Press(*screens, page, Scenes::kVipBonusButton, now))
                 return CheckPageCap(page, now);
-            if (missions.OnHomePage(played > 0, press)) return CheckPageCap(page, now);
+            // A mission a day once the campaign has passed the Normal track's first level: a new player
+            // learns on the campaign first.
+            LevelsManager* campaign = LevelsManager::Instance();
+            const bool missionsOpen =
+                campaign && campaign->CurrentLevel() > static_cast<int>(DifficultyMode::Normal);
+            if (missions.OnHomePage(missionsOpen, press)) return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
         } else if (page == Scenes::CollectionScreens::kPage || page == Scenes::kHeroViewPage) {
             auto pressThen = [&](const char* name, std::function<void()> done) {
