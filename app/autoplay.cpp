@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 #include "app/autoplay_mine.h"
 #include "app/autoplay_quests.h"
+#include "app/autoplay_trophy_road.h"
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_trophy_road.h"
 #include "scenes/main_vip.h"
 #include "shell/save/save_manager.h"
 #include "shell/save/save_writes.h"
@@ -123,6 +125,7 @@ class Autoplay::Session {
             // Quest rewards after the shop visit, so the bundle is chosen from the battle's pay alone.
             const bool shopDone = shopVisited || played >= owner.options.battles;
             if (shopDone && quests.OnHomePage(press)) return CheckPageCap(page, now);
+            if (shopDone && road.OnHomePage(press)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             if (VipBonusWaits(*screens, page) && Press(*screens, page, Scenes::kVipBonusButton, now))
@@ -134,6 +137,12 @@ class Autoplay::Session {
                                       return Tap(button, now, std::move(done));
                                   },
                                   owner.out);
+        } else if (page == Scenes::kTrophyRoadPage) {
+            road.OnRoadPage([&](const char* name) { return Press(*screens, page, name, now); },
+                            [&](engine::Button& button, std::function<void()> done) {
+                                return Tap(button, now, std::move(done));
+                            },
+                            owner.out);
         } else if (page == "BattleSettingsPage") {
             if (now - pageSince < kSetupLookSeconds || !EditArmy(*screens, page, now))
                 return CheckPageCap(page, now);
@@ -599,6 +608,7 @@ class Autoplay::Session {
     int won = 0;
     AutoplayMine mine;
     AutoplayQuests quests;
+    AutoplayTrophyRoad road;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

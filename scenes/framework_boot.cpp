@@ -25,6 +25,7 @@
 #include "meta/quests/register_meta_quests_types.h"
 #include "meta/shop/register_meta_shop_types.h"
 #include "meta/shop/register_shop_page_types.h"
+#include "meta/trophyroad/register_meta_trophyroad_types.h"
 #include "meta/vip/register_meta_vip_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "publisher/ads/register_ads_types.h"
@@ -67,6 +68,7 @@ void RegisterAllTypes() {
     RegisterMetaMineTypes();
     RegisterMetaQuestsTypes();
     RegisterMetaVipTypes();
+    RegisterMetaTrophyroadTypes();
     RegisterPublisherAdsTypes();
 }
 

@@ -20,6 +20,7 @@
 #include "scenes/main_quests.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_trophy_road.h"
 #include "scenes/main_vip.h"
 #include "scenes/screen_size_watch.h"
 
@@ -51,6 +52,7 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},
     {"HomePage", kNoAdsButton, 0.5f, kBoxButtonWidth, 2},
     {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
+    {"HomePage", kTrophyRoadButton, 0.12f, kBoxButtonWidth, 2},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

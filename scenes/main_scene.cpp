@@ -51,6 +51,7 @@
 #include "meta/quests/quests_content.h"
 #include "meta/shop/offers_content.h"
 #include "meta/shop/shop_content.h"
+#include "meta/trophyroad/trophy_road_content.h"
 #include "meta/vip/vip_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
@@ -78,6 +79,7 @@
 #include "scenes/main_shop_page.h"
 #include "scenes/main_target_offers.h"
 #include "scenes/main_team.h"
+#include "scenes/main_trophy_road.h"
 #include "scenes/main_vip.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -107,6 +109,7 @@ struct MainContent {
     OffersContent offers = OffersContent::LoadDefault(shop);
     QuestsContent quests = QuestsContent::LoadDefault();
     VipContent vip = VipContent::LoadDefault(shop);
+    TrophyRoadContent trophyRoad = TrophyRoadContent::LoadDefault();
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -312,6 +315,7 @@ void BuildMain() {
     BuildMine(screens, content->animations);
     BuildQuests(screens, content->quests, army);
     BuildVip(screens, content->vip);
+    BuildTrophyRoad(screens, content->trophyRoad, army);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);
