@@ -32,7 +32,8 @@ struct Purse {
 Purse Count() {
     BagAbility* wallet = Wallet();
     if (!wallet) return {};
-    return {wallet->SoftCoin.Value(), wallet->HardCoin.Value(), wallet->SimpleBoxCount(), wallet->HeroBoxCount()};
+    return {wallet->SoftCoin.Value(), wallet->HardCoin.Value(), wallet->SimpleBoxCount(),
+            wallet->HeroBoxCount()};
 }
 
 }  // namespace
@@ -64,11 +65,19 @@ void AutoplayTrophyRoad::OnRoadPage(const Press& press, const Tap& tap, std::ost
             ++this->claimed;
             claimedThisVisit = true;
             const Purse after = Count();
+            // Only what the claim paid.
+            std::string paid;
+            auto part = [&paid](int amount, const char* what) {
+                if (amount <= 0) return;
+                paid += (paid.empty() ? "" : ", ") + std::to_string(amount) + " " + what;
+            };
+            part(after.coins - before.coins, "coins");
+            part(after.gems - before.gems, "gems");
+            part(after.troopBoxes - before.troopBoxes, "troop boxes");
+            part(after.heroBoxes - before.heroBoxes, "hero boxes");
+            part(done->heroesCount, "hero cards");
             out << "Trophy road: claimed level " << level << (vip ? " (VIP)" : "") << ": "
-                << after.coins - before.coins << " coins, " << after.gems - before.gems << " gems, "
-                << after.troopBoxes - before.troopBoxes << " troop boxes, "
-                << after.heroBoxes - before.heroBoxes << " hero boxes, " << done->heroesCount << " hero cards"
-                << std::endl;
+                << (paid.empty() ? "nothing" : paid) << std::endl;
         });
         if (started) tapping = true;
         return;

@@ -114,8 +114,9 @@ engine::Template ParticleTemplate() {
 
 SquadInfoPtr FindHero(const ArmyContent& army, const std::string& name) {
     const auto& heroes = army.heroes();
-    auto found = std::find_if(heroes.begin(), heroes.end(),
-                              [&name](const ArmyContent::UnitType& type) { return type.info && type.info->name() == name; });
+    auto found = std::find_if(heroes.begin(), heroes.end(), [&name](const ArmyContent::UnitType& type) {
+        return type.info && type.info->name() == name;
+    });
     return found == heroes.end() ? nullptr : found->info;
 }
 
@@ -153,11 +154,12 @@ void BuildTrophyRoad(MainScreens& screens, const TrophyRoadContent& road, const 
     engine::GameObject* buttonObject = &button->gameObject();
     auto* view = buttonObject->AddComponent<TrophyRoadButton>();
     view->mainImage = buttonObject->GetComponent<engine::Image>();
-    view->hasRewardSprite = "TrophyRoadReward";
-    view->noRewardSprite = "TrophyRoadButton";
+    // The plain button face either way, so the caption stays readable; the badge marks a waiting reward.
+    view->hasRewardSprite = "";
+    view->noRewardSprite = "";
     engine::Text* level = MakeText("Level", buttonObject);
     level->raycastTarget = false;
-    Place(level->gameObject(), engine::Vector2(-45, 10), engine::Vector2(40, 40));
+    Place(level->gameObject(), engine::Vector2(-55, 25), engine::Vector2(28, 28));
     view->levelText = level;
     view->progressBar = Bar("Progress", buttonObject, engine::Vector2(0, -30), engine::Vector2(120, 8));
     view->xpIndicatorImage = view->progressBar;

@@ -61,8 +61,9 @@ bool Shown(const engine::Ref<engine::Button>& button) {
 }
 
 void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::filesystem::copy(from, to,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        from, to,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(MainTrophyRoadTest, ThresholdsCountWhenReachedAndVipRewardsOnlyWhileSubscribed) {
@@ -176,7 +177,8 @@ TEST(MainTrophyRoadTest, AClaimPaysOnceAndStaysClaimedAfterARestart) {
     MainGame second(false);
     CopyFolder(kept.path(), second.folder.path());
     engine::PersistentData::SetDataPath(second.folder.string());
-    const std::string saved = engine::File::ReadAllText(SaveManager::DataFilePath("/trophyRoad.json")).value_or("");
+    const std::string saved =
+        engine::File::ReadAllText(SaveManager::DataFilePath("/trophyRoad.json")).value_or("");
     ASSERT_NE(saved.find("claimedRewards"), std::string::npos);
     // An index of -1 or past the road, as an older or edited file may hold.
     ASSERT_TRUE(engine::File::WriteAllText(
@@ -188,8 +190,10 @@ TEST(MainTrophyRoadTest, AClaimPaysOnceAndStaysClaimedAfterARestart) {
     WaitFor(second, "HomePage");
     EXPECT_EQ(MainGame::Wallet()->SoftCoin.Value(), coinsAfterClaim);
     EXPECT_EQ(Road().saveData.claimedRewards, (std::vector<int>{0, 3}));
-    EXPECT_TRUE(sink.Contains(engine::LogLevel::Warning, "Trophy road: the saved claim -1 names no level; skipped"));
-    EXPECT_TRUE(sink.Contains(engine::LogLevel::Warning, "Trophy road: the saved claim 999 names no level; skipped"));
+    EXPECT_TRUE(
+        sink.Contains(engine::LogLevel::Warning, "Trophy road: the saved claim -1 names no level; skipped"));
+    EXPECT_TRUE(
+        sink.Contains(engine::LogLevel::Warning, "Trophy road: the saved claim 999 names no level; skipped"));
     const std::string rewritten =
         engine::File::ReadAllText(SaveManager::DataFilePath("/trophyRoad.json")).value_or("");
     EXPECT_EQ(rewritten.find("-1"), std::string::npos);
@@ -210,7 +214,8 @@ TEST(MainTrophyRoadTest, AClaimPaysOnceAndStaysClaimedAfterARestart) {
     // A cell of hero cards only reads the hero's name, a blank, "x" and the count.
     for (int level = 0; level < Road().LevelCount(); ++level) {
         const TrophyRoadReward& reward = RewardOf(level, false);
-        if (reward.heroesCount <= 0 || reward.softCoins + reward.hardCoins + reward.troopsChests + reward.heroChests > 0)
+        if (reward.heroesCount <= 0 ||
+            reward.softCoins + reward.hardCoins + reward.troopsChests + reward.heroChests > 0)
             continue;
         EXPECT_EQ(Row(level).commonReward->countText->text(),
                   reward.heroInfo->LocalizedName() + " x" + std::to_string(reward.heroesCount));
@@ -227,7 +232,8 @@ struct Animation {
 
 size_t FlyingParticles() {
     size_t flying = 0;
-    for (MovingCoinParticle* particle : Button().gameObject().GetComponentsInChildren<MovingCoinParticle>(true))
+    for (MovingCoinParticle* particle :
+         Button().gameObject().GetComponentsInChildren<MovingCoinParticle>(true))
         if (particle->gameObject().activeInHierarchy()) ++flying;
     return flying;
 }
@@ -283,7 +289,8 @@ TEST(MainTrophyRoadTest, TheButtonShowsXPGainedSinceItWasLastSeen) {
     for (size_t i = 1; i < glide.fills.size(); ++i) EXPECT_GE(glide.fills[i], glide.fills[i - 1]);
     EXPECT_EQ(glide.resets, 0);
     EXPECT_EQ(button.levelText->text(), "3");
-    EXPECT_FLOAT_EQ(button.progressBar->fillAmount(), *TrophyRoadButton::LevelFill(Road(), 2, Road().GetGainedXP()));
+    EXPECT_FLOAT_EQ(button.progressBar->fillAmount(),
+                    *TrophyRoadButton::LevelFill(Road(), 2, Road().GetGainedXP()));
 
     // Two levels at once: the bar fills and starts over twice, the number advancing each time.
     ShowAt(Needed(2));
@@ -291,7 +298,8 @@ TEST(MainTrophyRoadTest, TheButtonShowsXPGainedSinceItWasLastSeen) {
     EXPECT_EQ(climb.resets, 2);
     EXPECT_EQ(button.levelText->text(), "5");
     EXPECT_EQ(button.lastLevel, 4);
-    EXPECT_FLOAT_EQ(button.progressBar->fillAmount(), *TrophyRoadButton::LevelFill(Road(), 4, Road().GetGainedXP()));
+    EXPECT_FLOAT_EQ(button.progressBar->fillAmount(),
+                    *TrophyRoadButton::LevelFill(Road(), 4, Road().GetGainedXP()));
 
     // Into the last level: the number advances and the bar, full, is left as it is from then on.
     ShowAt(Needed(count - 2));

@@ -3,8 +3,8 @@
 #include "frameworks/lifetime/lifetime.h"
 #include "meta/cards/cards_manager.h"
 #include "meta/cards/register_meta_cards_types.h"
-#include "meta/editor/squad_info_ui.h"
 #include "meta/editor/register_meta_editor_types.h"
+#include "meta/editor/squad_info_ui.h"
 #include "meta/heroes/heroes_manager.h"
 #include "meta/heroes/register_meta_heroes_types.h"
 #include "meta/trophyroad/trophy_road_button.h"
@@ -29,8 +29,9 @@ void RegisterMetaTrophyroadTypes() {
     Lifetime::RegisterType<TrophyRoadReward, LifetimeBehaviour>();
     Lifetime::RegisterType<TrophyRoadLevel, LifetimeBehaviour>();
     Lifetime::RegisterType<TrophyRoadController, LifetimeBehaviour>();
-    Lifetime::RegisterType<TrophyRoadExperienceController, LifetimeBehaviour, ILifetimePerceiver<HeroesManager>,
-                           ILifetimePerceiver<CardsManager>, ILifetimePerceiver<SquadInfoUI>>();
+    Lifetime::RegisterType<TrophyRoadExperienceController, LifetimeBehaviour,
+                           ILifetimePerceiver<HeroesManager>, ILifetimePerceiver<CardsManager>,
+                           ILifetimePerceiver<SquadInfoUI>>();
     Lifetime::RegisterType<TrophyRoadButton, LifetimeBehaviour, ILifetimePerceiver<TrophyRoadController>>();
     Lifetime::RegisterType<TrophyRoadPanel, LifetimeBehaviour, ILifetimePerceiver<TrophyRoadController>>();
     Lifetime::RegisterType<TrophyRoadRewardView, LifetimeBehaviour, ILifetimePerceiver<VIPSubscription>>();

@@ -79,8 +79,9 @@ engine::Routine TrophyRoadButton::ShowXP(engine::Ref<TrophyRoadButton> self) {
             const engine::Vector3 push = random.insideUnitSphere() * kParticleSpeed;
             if (!particle) continue;
             particle->target = target;
-            particle->startPos = engine::Vector3(static_cast<float>(engine::Screen::width()) / 2 + spread.x,
-                                                 static_cast<float>(engine::Screen::height()) / 2 + spread.y, 0);
+            particle->startPos =
+                engine::Vector3(static_cast<float>(engine::Screen::width()) / 2 + spread.x,
+                                static_cast<float>(engine::Screen::height()) / 2 + spread.y, 0);
             particle->velocity = push;
             engine::Transform& moved =
                 particle->rectTransform ? particle->rectTransform->transform() : particle->transform();
@@ -115,7 +116,8 @@ engine::Routine TrophyRoadButton::ShowXP(engine::Ref<TrophyRoadButton> self) {
             if (road->LevelAt(targetLevel + 1))
                 if (engine::Image* bar = button->progressBar.get()) bar->set_fillAmount(0);
             button->lastLevel += 1;
-            if (engine::Text* text = button->levelText.get()) text->set_text(std::to_string(button->lastLevel + 1));
+            if (engine::Text* text = button->levelText.get())
+                text->set_text(std::to_string(button->lastLevel + 1));
         }
         co_await engine::NextFrame{};
     }

@@ -21,8 +21,8 @@ std::vector<int> XpArray(const Reader& r, const Json& root, const char* key) {
     if (values.empty()) r.Fail(key, "must hold at least one entry");
     std::vector<int> table;
     for (size_t i = 0; i < values.size(); ++i)
-        table.push_back(r.Integer(values[i], Reader::Index(key, static_cast<int>(i)), 0,
-                                  TrophyRoadContent::kMaxAmount));
+        table.push_back(
+            r.Integer(values[i], Reader::Index(key, static_cast<int>(i)), 0, TrophyRoadContent::kMaxAmount));
     return table;
 }
 
@@ -81,8 +81,8 @@ TrophyRoadContent TrophyRoadContent::Parse(std::string_view text, const std::str
         level.neededXP = r.Integer(r.Member(value, xpField, "neededXP"), xpField, 0, kIntMax);
         if (i == 0 && level.neededXP != 0) r.Fail(xpField, "must be 0 for the first level");
         if (i > 0 && level.neededXP <= content.levels.back().neededXP)
-            r.Fail(xpField, "must be above the level before (" + std::to_string(content.levels.back().neededXP) +
-                                ")");
+            r.Fail(xpField,
+                   "must be above the level before (" + std::to_string(content.levels.back().neededXP) + ")");
         const std::string commonField = Reader::Join(field, "common");
         level.common = ParseReward(r, r.Member(value, commonField, "common"), commonField);
         const std::string vipField = Reader::Join(field, "vip");
@@ -109,8 +109,8 @@ void TrophyRoadContent::BuildLevels(engine::GameObject& road, const HeroLookup& 
                     r.Fail(Reader::Join(Reader::Join(field, vip ? "vip" : "common"), "hero"),
                            "names no hero type: " + authored.hero);
             }
-            auto* reward =
-                engine::GameObject::Create(vip ? "VipReward" : "CommonReward", object)->AddComponent<TrophyRoadReward>();
+            auto* reward = engine::GameObject::Create(vip ? "VipReward" : "CommonReward", object)
+                               ->AddComponent<TrophyRoadReward>();
             reward->isVIP = vip;
             reward->softCoins = authored.softCoins;
             reward->hardCoins = authored.hardCoins;

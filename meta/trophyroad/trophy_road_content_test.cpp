@@ -9,7 +9,8 @@
 namespace Tovarin {
 namespace {
 
-const char* kArrays = R"("xpPerTroop": 5, "xpPerHero": 10, "xpPerTroopUpgrade": [5], "xpPerHeroUpgrade": [10], )";
+const char* kArrays =
+    R"("xpPerTroop": 5, "xpPerHero": 10, "xpPerTroopUpgrade": [5], "xpPerHeroUpgrade": [10], )";
 
 std::string ErrorOf(const std::string& body) {
     try {
@@ -36,7 +37,8 @@ TEST(TrophyRoadContentTest, TheShippedRoadLoadsFromZeroWithRisingThresholds) {
 
 TEST(TrophyRoadContentTest, AFaultyRoadIsRefusedNamingTheFileAndField) {
     const std::string level0 = R"({"neededXP": 0, "common": {"softCoins": 100}, "vip": {"hardCoins": 5}})";
-    const std::string level20 = R"({"neededXP": 20, "common": {"troopsChests": 1}, "vip": {"hero": "Golem", "heroesCount": 2}})";
+    const std::string level20 =
+        R"({"neededXP": 20, "common": {"troopsChests": 1}, "vip": {"hero": "Golem", "heroesCount": 2}})";
     struct Case {
         std::string body;
         const char* error;  // empty: accepted
@@ -45,8 +47,10 @@ TEST(TrophyRoadContentTest, AFaultyRoadIsRefusedNamingTheFileAndField) {
         {Levels(level0 + "," + level20), ""},
         {Levels(R"({"neededXP": 5, "common": {"softCoins": 1}, "vip": {"softCoins": 1}})"),
          "trophy_road.json: levels[0].neededXP: must be 0 for the first level"},
-        {Levels(level0 + "," + level0), "trophy_road.json: levels[1].neededXP: must be above the level before (0)"},
-        {Levels(R"({"neededXP": 0, "common": {"softCoins": 1}})"), "trophy_road.json: levels[0].vip: missing"},
+        {Levels(level0 + "," + level0),
+         "trophy_road.json: levels[1].neededXP: must be above the level before (0)"},
+        {Levels(R"({"neededXP": 0, "common": {"softCoins": 1}})"),
+         "trophy_road.json: levels[0].vip: missing"},
         {Levels(R"({"neededXP": 0, "common": {}, "vip": {"softCoins": 1}})"),
          "trophy_road.json: levels[0].common: grants nothing"},
         {Levels(R"({"neededXP": 0, "common": {"softCoins": -1}, "vip": {"softCoins": 1}})"),

@@ -22,7 +22,8 @@ void TrophyRoadController::Initialize() {
     for (const engine::Ref<TrophyRoadLevel>& level : levels)
         if (TrophyRoadLevel* live = level.get())
             for (const engine::Ref<TrophyRoadReward>& reward : live->rewards)
-                if (TrophyRoadReward* r = reward.get()) r->Claimed.Add<&TrophyRoadController::OnRewardClaimed>(this);
+                if (TrophyRoadReward* r = reward.get())
+                    r->Claimed.Add<&TrophyRoadController::OnRewardClaimed>(this);
     SaveManager::Load(*this);
 }
 
@@ -84,7 +85,8 @@ void TrophyRoadController::AddXP(unsigned int xp) {
     engine::Log::Info(engine::Format(kAddedLog, xp));
     // XP only grows and saturates rather than wrapping.
     const std::int64_t total = static_cast<std::int64_t>(saveData.xp) + xp;
-    saveData.xp = static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
+    saveData.xp =
+        static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
     SaveManager::Save(*this);
 }
 

@@ -40,29 +40,30 @@ void TrophyRoadExperienceController::Add(int xp) {
 void TrophyRoadExperienceController::OnInitialized(HeroesManager* initialized) {
     if (!initialized) return;
     const std::uint64_t serial = initialized->LifetimeSerial();
-    connections_.emplace(serial, initialized->HeroFound.Add([this](SquadInfoPtr hero, HeroesManager* heroes) {
-        Add(HeroFoundXP(heroes ? heroes->GetLevel(hero) : 0));
-    }, this));
-    connections_.emplace(serial,
-                         initialized->HeroUpgraded.Add([this](SquadInfoPtr hero, HeroesManager* heroes) {
-                             Add(HeroUpgradedXP(heroes ? heroes->GetLevel(hero) : 0));
-                         }, this));
+    connections_.emplace(serial, initialized->HeroFound.Add(
+                                     [this](SquadInfoPtr hero, HeroesManager* heroes) {
+                                         Add(HeroFoundXP(heroes ? heroes->GetLevel(hero) : 0));
+                                     },
+                                     this));
+    connections_.emplace(serial, initialized->HeroUpgraded.Add(
+                                     [this](SquadInfoPtr hero, HeroesManager* heroes) {
+                                         Add(HeroUpgradedXP(heroes ? heroes->GetLevel(hero) : 0));
+                                     },
+                                     this));
 }
 
 void TrophyRoadExperienceController::OnInitialized(CardsManager* initialized) {
     if (!initialized) return;
-    connections_.emplace(initialized->LifetimeSerial(),
-                         initialized->Added.Add([this](CardsManager*, const Squad& squad) {
-                             Add(TroopCardXP(squad));
-                         }, this));
+    connections_.emplace(
+        initialized->LifetimeSerial(),
+        initialized->Added.Add([this](CardsManager*, const Squad& squad) { Add(TroopCardXP(squad)); }, this));
 }
 
 void TrophyRoadExperienceController::OnInitialized(SquadInfoUI* initialized) {
     if (!initialized) return;
-    connections_.emplace(initialized->LifetimeSerial(),
-                         initialized->Upgraded.Add([this](SquadInfoUI*, const Squad& squad) {
-                             Add(MergeXP(squad));
-                         }, this));
+    connections_.emplace(
+        initialized->LifetimeSerial(),
+        initialized->Upgraded.Add([this](SquadInfoUI*, const Squad& squad) { Add(MergeXP(squad)); }, this));
 }
 
 void TrophyRoadExperienceController::OnDisposed(HeroesManager* disposed) {

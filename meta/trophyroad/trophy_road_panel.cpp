@@ -36,7 +36,8 @@ void TrophyRoadRewardView::Construct() {
 }
 
 void TrophyRoadRewardView::Destroy() {
-    if (engine::Button* button = claimButton.get()) button->onClick.Remove<&TrophyRoadRewardView::OnClick>(this);
+    if (engine::Button* button = claimButton.get())
+        button->onClick.Remove<&TrophyRoadRewardView::OnClick>(this);
     Unbind();
     LifetimeBehaviour::Destroy();
 }
@@ -119,7 +120,8 @@ void TrophyRoadLevelView::Refresh() {
         fill = span > 0 ? 1.0f - (static_cast<float>(next->neededXP) - xp) / span : 1.0f;
     }
     if (engine::Image* bar = xpProgress.get()) bar->set_fillAmount(std::clamp(fill, 0.0f, 1.0f));
-    if (engine::Image* avatar = levelAvatar.get()) avatar->sprite = reached ? activeLevelSprite : inactiveLevelSprite;
+    if (engine::Image* avatar = levelAvatar.get())
+        avatar->sprite = reached ? activeLevelSprite : inactiveLevelSprite;
     if (TrophyRoadRewardView* cell = commonReward.get()) cell->SetReward(current->FirstReward(false), false);
     if (TrophyRoadRewardView* cell = vipReward.get()) {
         cell->SetReward(current->FirstReward(true), true);
