@@ -52,7 +52,8 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},
     {"HomePage", kNoAdsButton, 0.5f, kBoxButtonWidth, 2},
     {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
-    {"HomePage", kTrophyRoadButton, 0.12f, kBoxButtonWidth, 2},
+    // Row 3: the mine button stands between rows 1 and 2 at this x.
+    {"HomePage", kTrophyRoadButton, 0.12f, kBoxButtonWidth, 3},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

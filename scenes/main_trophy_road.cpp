@@ -165,7 +165,9 @@ void BuildTrophyRoad(MainScreens& screens, const TrophyRoadContent& road, const 
     view->xpIndicatorImage = view->progressBar;
     engine::GameObject* badge = UiObject("RewardBadge", buttonObject);
     Place(*badge, engine::Vector2(55, 25), engine::Vector2(24, 24));
-    badge->AddComponent<engine::Image>()->raycastTarget = false;
+    auto* mark = badge->AddComponent<engine::Image>();
+    mark->sprite = "Badge";
+    mark->raycastTarget = false;
     badge->SetActive(false);
     view->hasRewardObject = badge;
     view->xpParticleTemplate = ParticleTemplate();
