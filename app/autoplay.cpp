@@ -4,6 +4,7 @@
 #include "app/autoplay_missions.h"
 #include "app/autoplay_quests.h"
 #include "app/autoplay_tutorial.h"
+#include "app/autoplay_trophy_road.h"
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_trophy_road.h"
 #include "scenes/main_vip.h"
 #include "shell/save/save_manager.h"
 #include "shell/save/save_writes.h"
@@ -140,6 +142,7 @@ class Autoplay::Session {
                 return Press(*screens, page, name, now, std::move(done));
             };
             if (shopDone && heroes.OnHomePage(pressThen)) return CheckPageCap(page, now);
+            if (shopDone && road.OnHomePage(press)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             if (VipBonusWaits(*screens, page) && Press(*screens, page, Scenes::kVipBonusButton, now))
@@ -169,6 +172,12 @@ class Autoplay::Session {
                                       return Tap(button, now, std::move(done));
                                   },
                                   owner.out);
+        } else if (page == Scenes::kTrophyRoadPage) {
+            road.OnRoadPage([&](const char* name) { return Press(*screens, page, name, now); },
+                            [&](engine::Button& button, std::function<void()> done) {
+                                return Tap(button, now, std::move(done));
+                            },
+                            owner.out);
         } else if (page == "BattleSettingsPage") {
             if (now - pageSince < kSetupLookSeconds || !EditArmy(*screens, page, now))
                 return CheckPageCap(page, now);
@@ -646,6 +655,7 @@ class Autoplay::Session {
     AutoplayHeroes heroes;
     AutoplayMissions missions;
     AutoplayTutorial tutorial;
+    AutoplayTrophyRoad road;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

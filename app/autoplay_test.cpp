@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,7 +180,12 @@ TEST(AutoplayBoxes, ADueTroopBoxIsOpenedOnTheHomePage) {
     const std::string text = out.str();
     EXPECT_NE(text.find("Opened the troop box: "), std::string::npos) << text;
     EXPECT_LT(text.find("Opened the troop box: "), text.find("Battle 1: ")) << text;
-    EXPECT_EQ(wallet->SimpleBoxCount(), 0);
+    // What is left is what the trophy road paid after the battle.
+    int roadBoxes = 0;
+    const std::regex paid(R"(Trophy road: claimed [^\n]*?(\d+) troop boxes)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), paid); it != std::sregex_iterator(); ++it)
+        roadBoxes += std::stoi((*it)[1].str());
+    EXPECT_EQ(wallet->SimpleBoxCount(), roadBoxes) << text;
 }
 
 // A VIP player's daily bonus waits on the home page: the run claims it before the battle, once.

@@ -28,6 +28,7 @@
 #include "meta/shop/register_meta_shop_types.h"
 #include "meta/shop/register_shop_page_types.h"
 #include "meta/tutorial/register_meta_tutorial_types.h"
+#include "meta/trophyroad/register_meta_trophyroad_types.h"
 #include "meta/vip/register_meta_vip_types.h"
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "publisher/ads/register_ads_types.h"
@@ -73,6 +74,7 @@ void RegisterAllTypes() {
     RegisterMetaMissionsTypes();
     RegisterMetaTutorialTypes();
     RegisterMetaVipTypes();
+    RegisterMetaTrophyroadTypes();
     RegisterPublisherAdsTypes();
 }
 

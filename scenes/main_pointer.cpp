@@ -21,6 +21,7 @@
 #include "scenes/main_quests.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
+#include "scenes/main_trophy_road.h"
 #include "scenes/main_vip.h"
 #include "scenes/screen_size_watch.h"
 
@@ -54,6 +55,8 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
     {"HomePage", kMissionsButton, 0.69f, 220.0f, 3},
     {kMissionsPage, MainScreens::kBackButton, 0.12f},
+    // Row 3: the mine button stands between rows 1 and 2 at this x.
+    {"HomePage", kTrophyRoadButton, 0.12f, kBoxButtonWidth, 3},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

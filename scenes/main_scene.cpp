@@ -52,6 +52,7 @@
 #include "meta/quests/quests_content.h"
 #include "meta/shop/offers_content.h"
 #include "meta/shop/shop_content.h"
+#include "meta/trophyroad/trophy_road_content.h"
 #include "meta/vip/vip_content.h"
 #include "meta/wallet/bag_ability.h"
 #include "meta/wallet/inventory_manager.h"
@@ -83,6 +84,7 @@
 #include "scenes/main_target_offers.h"
 #include "scenes/main_team.h"
 #include "scenes/main_tutorial.h"
+#include "scenes/main_trophy_road.h"
 #include "scenes/main_vip.h"
 #include "scenes/unit_templates.h"
 #include "shell/audio/audio_content.h"
@@ -113,6 +115,7 @@ struct MainContent {
     QuestsContent quests = QuestsContent::LoadDefault();
     VipContent vip = VipContent::LoadDefault(shop);
     ArenaContent arena = ArenaContent::LoadDefault();
+    TrophyRoadContent trophyRoad = TrophyRoadContent::LoadDefault();
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -321,6 +324,7 @@ void BuildMain() {
     BuildMissions(screens);
     BuildVip(screens, content->vip);
     BuildArenaModel(content->arena);
+    BuildTrophyRoad(screens, content->trophyRoad, army);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

@@ -112,7 +112,9 @@ void HeroesManager::AddLevelProgress(const SquadInfoPtr& hero) {
     SetLevelProgress(hero, GetLevelProgress(hero) + 1);
 }
 
-void HeroesManager::SetLevel(const SquadInfoPtr& hero, int level) {
+void HeroesManager::SetLevel(const SquadInfoPtr& heroEntry, int level) {
+    // Our own handle: the caller's may be the roster entry that the find below removes.
+    const SquadInfoPtr hero = heroEntry;
     if (!hero) return;
     int old = GetLevel(hero);
     Settings().SetInt(LevelKey(hero->name()), level);

@@ -120,6 +120,12 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"Back", "LuckyTimeWindow"},
         {"Back", "NewCardsPage"},
         {"GameTroopCardPage", "BattleSettingsPage"},
+        // A trophy-road claim shows the card window, whose continue leads back to the road.
+        {"Back", "HomePage"},
+        {"TrophyRoad", "TrophyRoad"},
+        {"GameTroopsNewCard", "NewCardsPage"},
+        {"TrophyRoad", "TrophyRoad"},
+        {"Back", "HomePage"},
     };
     for (const Step& step : road) {
         PassLock();
