@@ -14,6 +14,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "meta/analytics/register_meta_analytics_types.h"
 #include "meta/battlefield/register_meta_battlefield_types.h"
 #include "meta/campaign/register_meta_campaign_types.h"
 #include "meta/collection/register_meta_collection_types.h"
@@ -23,6 +24,7 @@
 #include "meta/lootbox/register_meta_lootbox_types.h"
 #include "meta/mine/register_meta_mine_types.h"
 #include "meta/quests/register_meta_quests_types.h"
+#include "meta/rateus/register_meta_rateus_types.h"
 #include "meta/shop/register_meta_shop_types.h"
 #include "meta/shop/register_shop_page_types.h"
 #include "meta/vip/register_meta_vip_types.h"
@@ -67,6 +69,8 @@ void RegisterAllTypes() {
     RegisterMetaMineTypes();
     RegisterMetaQuestsTypes();
     RegisterMetaVipTypes();
+    RegisterMetaRateUsTypes();
+    RegisterMetaAnalyticsTypes();
     RegisterPublisherAdsTypes();
 }
 

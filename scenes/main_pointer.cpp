@@ -18,6 +18,7 @@
 #include "scenes/main_hud.h"
 #include "scenes/main_loot_boxes.h"
 #include "scenes/main_quests.h"
+#include "scenes/main_rate_us.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
 #include "scenes/main_vip.h"
@@ -51,6 +52,11 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},
     {"HomePage", kNoAdsButton, 0.5f, kBoxButtonWidth, 2},
     {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
+    {"HomePage", kRateUsButton, 0.88f, kBoxButtonWidth, 2},
+    // Above the home page's rows: the prompt also opens over the home page.
+    {kRateUsPage, kRateUsLaterButton, 0.31f, kBoxButtonWidth, 4},
+    {kRateUsPage, kRateUsBadButton, 0.5f, kBoxButtonWidth, 4},
+    {kRateUsPage, kRateUsGoodButton, 0.69f, kBoxButtonWidth, 4},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

@@ -57,6 +57,7 @@
 #include "scenes/collection_screens.h"
 #include "scenes/main_ad_placeholder.h"
 #include "scenes/main_ads.h"
+#include "scenes/main_analytics.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_card_shop.h"
@@ -71,6 +72,7 @@
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_quests.h"
+#include "scenes/main_rate_us.h"
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
@@ -312,6 +314,8 @@ void BuildMain() {
     BuildMine(screens, content->animations);
     BuildQuests(screens, content->quests, army);
     BuildVip(screens, content->vip);
+    BuildRateUs(screens);
+    BuildAnalytics(screens);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);
