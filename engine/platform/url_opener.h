@@ -23,11 +23,11 @@ class Application {
     static bool OpenURL(std::string_view url);
     static bool IsOpenableURL(std::string_view url);
 
-    // The current game's launcher: by default SpawnAndReap. Tests put a recording one in its place.
+    // The current game's launcher: by default SpawnDetached. Tests put a recording one in its place.
     static void SetLauncher(Launcher launcher);
-    // Spawns the program without a shell and waits for it (an opener hands the address on and exits);
-    // true when it ran and exited with 0.
-    static bool SpawnAndReap(const std::vector<std::string>& argv);
+    // Starts the program without a shell and without waiting for it (an opener may run as long as the
+    // browser it starts); true when it was started.
+    static bool SpawnDetached(const std::vector<std::string>& argv);
 };
 
 }  // namespace engine

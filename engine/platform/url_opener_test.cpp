@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/testing/temp_folder.h"
+
 #include "engine/time/player.h"
 
 namespace engine {
@@ -31,11 +37,16 @@ TEST(ApplicationOpenURL, UnusableAddressesStartNothing) {
     EXPECT_TRUE(Application::IsOpenableURL("https://example.org/a-b?c=d"));
 }
 
-TEST(ApplicationOpenURL, SpawnTellsWhetherTheProgramRanWell) {
-    EXPECT_TRUE(Application::SpawnAndReap({"true"}));
-    EXPECT_FALSE(Application::SpawnAndReap({"false"}));
-    EXPECT_FALSE(Application::SpawnAndReap({"tovarin-no-such-program"}));
-    EXPECT_FALSE(Application::SpawnAndReap({}));
+TEST(ApplicationOpenURL, SpawnTellsWhetherTheProgramStartedWithoutWaitingForIt) {
+    const engine::TempFolder folder{"tovarin-spawn"};
+    const std::string mark = folder.string() + "/started";
+    EXPECT_TRUE(Application::SpawnDetached({"touch", mark}));
+    // The program runs on its own; it leaves its mark soon after.
+    for (int i = 0; i < 200 && !std::filesystem::exists(mark); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(mark));
+    EXPECT_FALSE(Application::SpawnDetached({"tovarin-no-such-program"}));
+    EXPECT_FALSE(Application::SpawnDetached({}));
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"Back", "HomePage"},
         {"QuestsWindow", "QuestsWindow"},
         {"Back", "HomePage"},
+        {"RateUsPage", "RateUsPage"},
+        {"Back", "HomePage"},
         {"Next", "BattleSettingsPage"},
         {"FightPage", "FightPage"},
         {"PausePage", "PausePage"},
