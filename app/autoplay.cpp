@@ -40,6 +40,7 @@
 #include "meta/heroes/heroes_manager.h"
 #include "meta/lootbox/loot_box.h"
 #include "meta/missions/missions_manager.h"
+#include "meta/rateus/rate_us_page.h"
 #include "meta/shop/bundle_info_ui.h"
 #include "meta/shop/product_info_ui.h"
 #include "meta/shop/shop_manager.h"
@@ -54,6 +55,7 @@
 #include "scenes/main_missions.h"
 #include "scenes/main_pointer.h"
 #include "scenes/main_quests.h"
+#include "scenes/main_rate_us.h"
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
@@ -128,6 +130,10 @@ class Autoplay::Session {
 
         if (page == "HomePage") {
             if (resultSeen) FinishBattle();
+            // A rate-us prompt over the home page is answered "later".
+            if (RateUsPromptOpen() && Press(*screens, Scenes::kRateUsPage, Scenes::kRateUsLaterButton, now,
+                                            [this] { owner.out << "Rate us: later" << std::endl; }))
+                return CheckPageCap(page, now);
             auto press = [&](const char* name) { return Press(*screens, page, name, now); };
             if (mine.Step(now, press, owner.out)) return CheckPageCap(page, now);
             // Once, with the first battle's pay: a bundle from the shop.
@@ -569,6 +575,12 @@ class Autoplay::Session {
 
     // The hero button's "Ready" mark, as the player sees it.
     // A VIP player's bonus button with its notifier on.
+    static bool RateUsPromptOpen() {
+        auto* rateUs = engine::FindObjectOfType<RateUsPage>(true);
+        const UIPanel* panel = rateUs ? rateUs->uiPanel.get() : nullptr;
+        return panel && panel->state == UIPanel::State::IsOpen;
+    }
+
     static bool VipBonusWaits(UIStateController& screens, const std::string& page) {
         engine::Button* button = Scenes::FindPageButton(screens, page.c_str(), Scenes::kVipBonusButton);
         auto* bonus = button ? button->gameObject().GetComponent<VIPDailyBonusButton>() : nullptr;

@@ -15,6 +15,7 @@
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
 #include "meta/arena/register_meta_arena_types.h"
+#include "meta/analytics/register_meta_analytics_types.h"
 #include "meta/battlefield/register_meta_battlefield_types.h"
 #include "meta/campaign/register_meta_campaign_types.h"
 #include "meta/collection/register_meta_collection_types.h"
@@ -25,6 +26,7 @@
 #include "meta/mine/register_meta_mine_types.h"
 #include "meta/missions/register_meta_missions_types.h"
 #include "meta/quests/register_meta_quests_types.h"
+#include "meta/rateus/register_meta_rateus_types.h"
 #include "meta/shop/register_meta_shop_types.h"
 #include "meta/shop/register_shop_page_types.h"
 #include "meta/tutorial/register_meta_tutorial_types.h"
@@ -75,6 +77,8 @@ void RegisterAllTypes() {
     RegisterMetaTutorialTypes();
     RegisterMetaVipTypes();
     RegisterMetaTrophyroadTypes();
+    RegisterMetaRateUsTypes();
+    RegisterMetaAnalyticsTypes();
     RegisterPublisherAdsTypes();
 }
 

@@ -19,6 +19,7 @@
 #include "scenes/main_loot_boxes.h"
 #include "scenes/main_missions.h"
 #include "scenes/main_quests.h"
+#include "scenes/main_rate_us.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_shop.h"
 #include "scenes/main_trophy_road.h"
@@ -57,6 +58,11 @@ constexpr Placement kPlacements[] = {
     {kMissionsPage, MainScreens::kBackButton, 0.12f},
     // Row 3: the mine button stands between rows 1 and 2 at this x.
     {"HomePage", kTrophyRoadButton, 0.12f, kBoxButtonWidth, 3},
+    {"HomePage", kRateUsButton, 0.88f, kBoxButtonWidth, 2},
+    // Above the home page's rows: the prompt also opens over the home page.
+    {kRateUsPage, kRateUsLaterButton, 0.31f, kBoxButtonWidth, 4},
+    {kRateUsPage, kRateUsBadButton, 0.5f, kBoxButtonWidth, 4},
+    {kRateUsPage, kRateUsGoodButton, 0.69f, kBoxButtonWidth, 4},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

@@ -59,6 +59,7 @@
 #include "scenes/collection_screens.h"
 #include "scenes/main_ad_placeholder.h"
 #include "scenes/main_ads.h"
+#include "scenes/main_analytics.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_arena_model.h"
 #include "scenes/main_audio.h"
@@ -76,6 +77,7 @@
 #include "scenes/main_pointer.h"
 #include "scenes/main_publisher.h"
 #include "scenes/main_quests.h"
+#include "scenes/main_rate_us.h"
 #include "scenes/main_reward_windows.h"
 #include "scenes/main_screens.h"
 #include "scenes/main_settings.h"
@@ -325,6 +327,8 @@ void BuildMain() {
     BuildVip(screens, content->vip);
     BuildArenaModel(content->arena);
     BuildTrophyRoad(screens, content->trophyRoad, army);
+    BuildRateUs(screens);
+    BuildAnalytics(screens);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

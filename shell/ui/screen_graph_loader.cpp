@@ -46,11 +46,11 @@ const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
          "SettingsPage",    "CollectionPage",     "TroopsView",   "NewCardsPage", "ShopPage",
          "LuckyTimeWindow", "FastBuyCurrency",    "LootBoxPanel", "TargetOffers", "QuestsWindow",
          "VipPage",         "VipDailyBonus",      "NoAdsPopup",   "HeroView",     "FirstPurchasePage",
-         "MissionsPage", "TrophyRoad"},
+         "MissionsPage", "TrophyRoad", "RateUsPage"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
          "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel",
          "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup", "FirstPurchasePage",
-         "MissionsPage", "TrophyRoad"},
+         "MissionsPage", "TrophyRoad", "RateUsPage"},
     };
     return required;
 }

@@ -73,6 +73,8 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"ResultPage", "ResultPage"},
         {"MissionsPage", "MissionsPage"},
         {"HomePage", "HomePage"},
+        {"RateUsPage", "RateUsPage"},
+        {"Back", "HomePage"},
         {"Next", "BattleSettingsPage"},
         {"FightPage", "FightPage"},
         {"PausePage", "PausePage"},
