@@ -36,7 +36,8 @@ void ConnectionChecker::Loaded() {
         lockedLoading = false;
         if (LoadingScene* boot = engine::FindObjectOfType<LoadingScene>()) boot->RemoveLocker(this);
     }
-    if (engine::GameObject* panel = noConnectionPanel.get(); panel && panel->activeSelf()) panel->SetActive(false);
+    if (engine::GameObject* panel = noConnectionPanel.get(); panel && panel->activeSelf())
+        panel->SetActive(false);
 }
 
 void ConnectionChecker::Disconnected() {

@@ -29,11 +29,14 @@ engine::Routine LoadingScene::Boot() {
     engine::Application::setTargetFrameRate(kTargetFrameRate);
     co_await engine::NextFrame{};
     contentToLoad.clear();
-    for (ContentLoader* loader : engine::FindObjectsOfType<ContentLoader>()) contentToLoad.emplace_back(loader);
+    for (ContentLoader* loader : engine::FindObjectsOfType<ContentLoader>())
+        contentToLoad.emplace_back(loader);
     if (!sceneToLoad.empty()) {
         async = engine::SceneManager::Current().LoadSceneAsync(sceneToLoad);
-        if (async) async->allowSceneActivation = false;
-        else engine::Log::Error("The boot scene cannot load the scene '" + sceneToLoad + "'");
+        if (async)
+            async->allowSceneActivation = false;
+        else
+            engine::Log::Error("The boot scene cannot load the scene '" + sceneToLoad + "'");
     }
     if (engine::SettingsStore::Current().GetInt(kFirstPlayKey, 0) != 0) {
         RunLoaders();
@@ -58,8 +61,8 @@ void LoadingScene::Update() {
         return;
     }
     if (engine::Text* shown = text.get())
-        shown->set_text(std::string(kLoadingPrefix) + std::to_string(static_cast<long>(std::lround(curentNum))) +
-                        "%");
+        shown->set_text(std::string(kLoadingPrefix) +
+                        std::to_string(static_cast<long>(std::lround(curentNum))) + "%");
     if (engine::Slider* bar = slider.get()) bar->set_value(std::min(curentNum / 100.0f, 1.0f));
 }
 
@@ -112,8 +115,10 @@ void LoadingScene::OpenUrl() {
         engine::Log::Warning("No privacy-policy address is set");
         return;
     }
-    if (openUrl) openUrl(privacyPolicyUrl);
-    else engine::Log::Info("OpenURL: " + privacyPolicyUrl);
+    if (openUrl)
+        openUrl(privacyPolicyUrl);
+    else
+        engine::Log::Info("OpenURL: " + privacyPolicyUrl);
 }
 
 void LoadingScene::Show(const engine::Ref<engine::GameObject>& panel, bool shown) {

@@ -24,14 +24,16 @@ class ManualLoader final : public ContentLoader {
 class LoadingSceneTest : public ::testing::Test {
   protected:
     LoadingSceneTest() : scope(settings) {
-        player.scenes().RegisterBuilder("Next", [](engine::Scene&) { engine::GameObject::Create("NextRoot"); });
+        player.scenes().RegisterBuilder("Next",
+                                        [](engine::Scene&) { engine::GameObject::Create("NextRoot"); });
     }
 
     // A returning player's boot with the given loaders, started and run to its first loader.
     LoadingScene* Boot(std::vector<ManualLoader*>& loaders, int count) {
         settings.SetInt(LoadingScene::kFirstPlayKey, 1);
         for (int i = 0; i < count; ++i) {
-            auto* loader = engine::GameObject::Create("Loader" + std::to_string(i))->AddComponent<ManualLoader>();
+            auto* loader =
+                engine::GameObject::Create("Loader" + std::to_string(i))->AddComponent<ManualLoader>();
             loader->contentName = "Content" + std::to_string(i);
             loaders.push_back(loader);
         }
