@@ -35,6 +35,8 @@ using engine::Vector2;
 constexpr int kBootSortingOrder = 100;
 // Over the main scene's pages, under the ad placeholder.
 constexpr int kConnectionSortingOrder = 900;
+// Opaque, so a panel over another reads on its own.
+const engine::Color kPanelColor(0.11f, 0.13f, 0.18f, 1);
 
 engine::GameObject* MakeCanvas(const char* name, int sortingOrder) {
     engine::GameObject* root = engine::GameObject::Create(name);
@@ -53,7 +55,7 @@ engine::GameObject* MakePanel(const char* name, engine::GameObject* parent, Vect
                               const std::string& body) {
     engine::GameObject* panel = UiObject(name, parent);
     Pin(*panel, Vector2(0.5f, 0.5f), Vector2(0, 0), size);
-    panel->AddComponent<engine::Image>()->set_color(Looks::kPlate);
+    panel->AddComponent<engine::Image>()->set_color(kPanelColor);
     engine::Text* text = MakeText("Text", panel, body);
     Pin(text->gameObject(), Vector2(0.5f, 1), Vector2(0, -40), Vector2(size.x - 80, size.y * 0.5f));
     panel->SetActive(false);
@@ -63,7 +65,7 @@ engine::GameObject* MakePanel(const char* name, engine::GameObject* parent, Vect
 engine::Button* PanelButton(const char* name, engine::GameObject* panel, const std::string& caption, float x,
                             engine::Color face) {
     engine::Button* button = MakeButton(name, panel, caption);
-    Pin(button->gameObject(), Vector2(x, 0), Vector2(0, 60), Vector2(300, 110));
+    Pin(button->gameObject(), Vector2(x, 0), Vector2(0, 60), Vector2(240, 110));
     PaintButton(*button, face);
     return button;
 }
@@ -111,13 +113,13 @@ void BuildBoot(const std::string& mainScene) {
                                             "Tovarin keeps your progress on this device and reads the time "
                                             "from a time service. Do you accept the privacy policy?");
     engine::Ref<LoadingScene> boot(loading);
-    PanelButton(kPrivacyAcceptButton, privacy, "Accept", 0.2f, Looks::kGoFace)->onClick.Add([boot] {
+    PanelButton(kPrivacyAcceptButton, privacy, "Accept", 0.17f, Looks::kGoFace)->onClick.Add([boot] {
         if (LoadingScene* scene = boot.get()) scene->UserAccest();
     });
     PanelButton(kPrivacyPolicyButton, privacy, "Policy", 0.5f, Looks::kFace)->onClick.Add([boot] {
         if (LoadingScene* scene = boot.get()) scene->OpenUrl();
     });
-    PanelButton(kPrivacyQuitButton, privacy, "Quit", 0.8f, Looks::kQuietFace)->onClick.Add([boot] {
+    PanelButton(kPrivacyQuitButton, privacy, "Quit", 0.83f, Looks::kQuietFace)->onClick.Add([boot] {
         if (LoadingScene* scene = boot.get()) scene->UserQuit();
     });
     engine::GameObject* permissions = MakePanel(kPermissionsPanel, canvas, Vector2(900, 600),
@@ -131,7 +133,7 @@ void BuildBoot(const std::string& mainScene) {
 
     // The consent window sits over everything of the boot; a returning player never sees it.
     engine::GameObject* consent =
-        MakePanel(kConsentWindow, canvas, Vector2(900, 600),
+        MakePanel(kConsentWindow, canvas, Vector2(1000, 1500),
                   "Tovarin shows ads. Do you consent to the processing of your data?");
     consent->SetActive(!GDPRWindow::Accepted());
     auto* consentPanel = consent->AddComponent<UIPanel>();
