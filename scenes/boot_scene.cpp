@@ -36,7 +36,8 @@ constexpr int kBootSortingOrder = 100;
 // Over the main scene's pages, under the ad placeholder.
 constexpr int kConnectionSortingOrder = 900;
 // Opaque, so a panel over another reads on its own.
-const engine::Color kPanelColor(0.11f, 0.13f, 0.18f, 1);
+const engine::Color kPanelColor(0.15f, 0.18f, 0.26f, 1);
+const engine::Color kScreenColor(0.07f, 0.09f, 0.13f, 1);
 
 engine::GameObject* MakeCanvas(const char* name, int sortingOrder) {
     engine::GameObject* root = engine::GameObject::Create(name);
@@ -54,10 +55,14 @@ engine::GameObject* MakeCanvas(const char* name, int sortingOrder) {
 engine::GameObject* MakePanel(const char* name, engine::GameObject* parent, Vector2 size,
                               const std::string& body) {
     engine::GameObject* panel = UiObject(name, parent);
-    Pin(*panel, Vector2(0.5f, 0.5f), Vector2(0, 0), size);
-    panel->AddComponent<engine::Image>()->set_color(kPanelColor);
+    // No size: the whole screen.
+    if (size.x > 0)
+        Pin(*panel, Vector2(0.5f, 0.5f), Vector2(0, 0), size);
+    else
+        Stretch(*panel);
+    panel->AddComponent<engine::Image>()->set_color(size.x > 0 ? kPanelColor : kScreenColor);
     engine::Text* text = MakeText("Text", panel, body);
-    Pin(text->gameObject(), Vector2(0.5f, 1), Vector2(0, -40), Vector2(size.x - 80, size.y * 0.5f));
+    Pin(text->gameObject(), Vector2(0.5f, 1), Vector2(0, -40), Vector2(size.x > 0 ? size.x - 80 : 900, 300));
     panel->SetActive(false);
     return panel;
 }
@@ -108,8 +113,8 @@ void BuildBoot(const std::string& mainScene) {
 
     // The first-run panels: the information stays up behind the privacy and then the permissions panel.
     engine::GameObject* info =
-        MakePanel(kInfoPanel, canvas, Vector2(1000, 1500), "Welcome to Tovarin. Before the first battle:");
-    engine::GameObject* privacy = MakePanel(kPrivacyPanel, canvas, Vector2(900, 700),
+        MakePanel(kInfoPanel, canvas, Vector2(0, 0), "Welcome to Tovarin. Before the first battle:");
+    engine::GameObject* privacy = MakePanel(kPrivacyPanel, canvas, Vector2(860, 560),
                                             "Tovarin keeps your progress on this device and reads the time "
                                             "from a time service. Do you accept the privacy policy?");
     engine::Ref<LoadingScene> boot(loading);
@@ -122,7 +127,7 @@ void BuildBoot(const std::string& mainScene) {
     PanelButton(kPrivacyQuitButton, privacy, "Quit", 0.83f, Looks::kQuietFace)->onClick.Add([boot] {
         if (LoadingScene* scene = boot.get()) scene->UserQuit();
     });
-    engine::GameObject* permissions = MakePanel(kPermissionsPanel, canvas, Vector2(900, 600),
+    engine::GameObject* permissions = MakePanel(kPermissionsPanel, canvas, Vector2(860, 480),
                                                 "Tovarin asks for the permissions its publisher needs.");
     PanelButton(kPermissionsAcceptButton, permissions, "Allow", 0.5f, Looks::kGoFace)->onClick.Add([boot] {
         if (LoadingScene* scene = boot.get()) scene->PermissionsAccest();
@@ -133,7 +138,7 @@ void BuildBoot(const std::string& mainScene) {
 
     // The consent window sits over everything of the boot; a returning player never sees it.
     engine::GameObject* consent =
-        MakePanel(kConsentWindow, canvas, Vector2(1000, 1500),
+        MakePanel(kConsentWindow, canvas, Vector2(0, 0),
                   "Tovarin shows ads. Do you consent to the processing of your data?");
     consent->SetActive(!GDPRWindow::Accepted());
     auto* consentPanel = consent->AddComponent<UIPanel>();
@@ -156,7 +161,7 @@ void BuildBoot(const std::string& mainScene) {
         engine::GameObject* checkerRoot = MakeCanvas(kConnectionCheckerName, kConnectionSortingOrder);
         checkerRoot->SetActive(false);
         auto* checker = checkerRoot->AddComponent<ConnectionChecker>();
-        engine::GameObject* panel = MakePanel("NoConnectionPanel", checkerRoot, Vector2(900, 600),
+        engine::GameObject* panel = MakePanel("NoConnectionPanel", checkerRoot, Vector2(860, 480),
                                               "No connection: the game needs the time from the internet.");
         engine::Button* reconnect = PanelButton(kReconnectButton, panel, "Reconnect", 0.5f, Looks::kGoFace);
         engine::Ref<ConnectionChecker> checkerRef(checker);
