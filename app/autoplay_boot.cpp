@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/core/scene.h"
+#include "engine/net/http_client.h"
 #include "engine/time/player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/boot_scene.h"
 #include "scenes/main_pointer.h"
 #include "shell/boot/loading_scene.h"
+#include "shell/clock/cloud_time_manager.h"
 
 namespace Tovarin {
 
@@ -24,6 +27,20 @@ engine::Button* NextButton() {
                 button->IsInteractable())
                 return button;
     return nullptr;
+}
+
+// Until the clock has its first time, its requests are let finish between frames (for a few real seconds at
+// most): the boot then takes the same frames however fast the time service answers, so a seed replays
+// exactly.
+void SettleClock() {
+    CloudTimeManager* clock = CloudTimeManager::Registered();
+    if (!clock || clock->IsLoaded) return;
+    engine::HttpClient& http = engine::HttpClient::Instance();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (http.activeCount() > 0 && !clock->IsLoaded && std::chrono::steady_clock::now() < until) {
+        http.Poll();
+        if (http.activeCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 }  // namespace
@@ -45,6 +62,7 @@ int AutoplayBoot::Run(engine::Player& player, float frameTime, const std::functi
                 if (auto* rect = button->gameObject().GetComponent<engine::RectTransform>())
                     tap = Scenes::PointerGesture::Tap(Scenes::ScreenPointOf(*rect));
         if (tap && !tap->Feed()) tap.reset();
+        SettleClock();
         player.Step(frameTime);
     }
     return kGoOn;
