@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_boot.h"
 #include "app/autoplay_heroes.h"
 #include "app/autoplay_mine.h"
 #include "app/autoplay_missions.h"
@@ -674,6 +675,9 @@ Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)
     : player(player), options(options), out(out) {}
 
 int Autoplay::Run() {
+    if (int code = AutoplayBoot::Run(player, options.frameTime, options.stopRequested, out);
+        code != AutoplayBoot::kGoOn)
+        return code;
     Session session(*this);
     while (session.Step()) {
     }

@@ -16,6 +16,7 @@
 #include "engine/time/player.h"
 #include "engine/time/stopwatch.h"
 #include "engine/time/time.h"
+#include "scenes/boot_scene.h"
 #include "scenes/framework_boot.h"
 #include "scenes/main_scene.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -107,7 +108,10 @@ int RunApp(const AppOptions& options) {
         Scenes::RegisterAllTypes();
         Scenes::BootFramework();
         Scenes::RegisterMainScene(player.scenes());
-        player.scenes().LoadScene(Scenes::kMainSceneName);
+        // The boot scene asks for consent on a first run, loads the content and then activates the main
+        // scene.
+        Scenes::RegisterBootScene(player.scenes(), Scenes::kMainSceneName);
+        player.scenes().LoadScene(Scenes::kBootSceneName);
 
         if (options.battles > 0) {
             // The same seed and saves give the same battles: the navigation's per-frame work budget is

@@ -21,6 +21,7 @@
 #include "scenes/main_screens.h"
 #include "shell/audio/audio_content.h"
 #include "shell/audio/audio_manager.h"
+#include "shell/boot/loading_scene.h"
 #include "shell/ui/ui_state_controller.h"
 
 namespace Tovarin {
@@ -35,7 +36,8 @@ struct Shot {
     const char* name;
     int frames;
 };
-constexpr Shot kShots[] = {{"BattleSettingsPage", "setup", 30},
+constexpr Shot kShots[] = {{"Boot", "boot", 20},
+                           {"BattleSettingsPage", "setup", 30},
                            {"FightPage", "fight", 120},
                            {"ResultPage", "result", 5},
                            {"HomePage", "home", 30},
@@ -46,6 +48,8 @@ static_assert(std::size(kShots) <= WindowDriver::kMaxShots);
 constexpr int kMaxFramesBehind = 10;
 
 std::string CurrentPageName() {
+    // The boot scene has no screen controller of its own.
+    if (engine::FindObjectOfType<LoadingScene>()) return "Boot";
     UIStateController* screens = UIStateController::Instance();
     UIStateController::State* state = screens ? screens->CurrentState() : nullptr;
     return state ? state->name : "";

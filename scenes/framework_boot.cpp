@@ -35,6 +35,7 @@
 #include "meta/wallet/register_meta_wallet_types.h"
 #include "publisher/ads/register_ads_types.h"
 #include "shell/audio/register_audio_lifetime_types.h"
+#include "shell/boot/register_boot_types.h"
 #include "shell/clock/cloud_time_manager.h"
 #include "shell/clock/game_time_controller.h"
 #include "shell/config/register_config_lifetime_types.h"
@@ -48,6 +49,7 @@ void RegisterAllTypes() {
     UnitFramework::RegisterUnitFrameworkTypes();
     RegisterConfigLifetimeTypes();
     RegisterLevelsLifetimeTypes();
+    RegisterBootTypes();
     RegisterShellUiTypes();
     RegisterAudioLifetimeTypes();
     // Each battle registration also registers the battle types it stands on.

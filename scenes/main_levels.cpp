@@ -9,8 +9,9 @@ namespace Tovarin::Scenes {
 
 void BuildLevels() {
     if (!engine::FindObjectOfType<GoogleSheetLoader>()) {
-        // The game has no loading scene of its own: the check starts with the main scene. Without usable
-        // settings it logs, reports the levels as not loaded and the campaign keeps its own sheets.
+        // The boot scene runs the downloader; without it (the main scene loaded directly) the check starts
+        // here. Without usable settings it logs, reports the levels as not loaded and the campaign keeps its
+        // own sheets.
         auto* downloader = engine::GameObject::Create("GoogleSheetLoader")->AddComponent<GoogleSheetLoader>();
         downloader->LoadContent();
     }

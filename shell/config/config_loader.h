@@ -12,6 +12,7 @@
 #include "engine/routines/routine.h"
 #include "engine/text/composite_format.h"
 #include "frameworks/lifetime/i_lifetime.h"
+#include "shell/boot/i_loading_lock_host.h"
 #include "shell/config/app_config_data.h"
 #include "shell/config/base_csv_data.h"
 #include "shell/config/config_data.h"
@@ -23,14 +24,6 @@ namespace Tovarin {
 
 using AppConfig = ConfigData<AppConfigData>;
 using RateUsConfig = ConfigData<RateUsConfigData>;
-
-// What holds the boot scene back while something loads (the loading scene implements it).
-class ILoadingLockHost {
-  public:
-    virtual ~ILoadingLockHost() = default;
-    virtual void AddLocker(engine::Object* locker) = 0;
-    virtual void RemoveLocker(engine::Object* locker) = 0;
-};
 
 // The configuration service: the app table and the rate-us table. It does not go online: when it starts
 // it marks the configuration loaded and logs that the offline values are used, so both tables stay empty

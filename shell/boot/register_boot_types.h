@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Tovarin {
+
+// Registers the boot scene's lifecycle types (the connection checker); call at boot.
+void RegisterBootTypes();
+
+}  // namespace Tovarin
