@@ -292,6 +292,19 @@ TEST_F(MainMissionsTest, TheTenthWinLocksOnlyThatTrackAndItsCard) {
     EXPECT_TRUE(normal.attack);
 }
 
+// The battle statistics read the fight's track and step through the enemy source.
+TEST_F(MainMissionsTest, TheStatisticsReadTheCurrentTrackAndStepThroughTheSource) {
+    Begin();
+    Track(DifficultyMode::Hard).currentLevel = 9;
+    Missions()->currentMode = DifficultyMode::Hard;
+    auto* progress = dynamic_cast<IMissionProgress*>(static_cast<ArmySetupSource*>(Missions()));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->CurrentMissionMode(), IMissionProgress::kHardMode);
+    int step = -1;
+    ASSERT_TRUE(progress->TryGetCurrentMissionStep(step));
+    EXPECT_EQ(step, 9);
+}
+
 TEST_F(MainMissionsTest, MidnightWithTheGameOpenResetsBothTracksRefreshesTheCardsAndSaves) {
     Begin();
     OpenMissionsPage();

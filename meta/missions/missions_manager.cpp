@@ -202,6 +202,17 @@ int MissionsManager::CurrentStep() const {
     return track ? track->currentLevel : 0;
 }
 
+static_assert(IMissionProgress::kNormalMode == static_cast<int>(DifficultyMode::Normal) &&
+              IMissionProgress::kHardMode == static_cast<int>(DifficultyMode::Hard) &&
+              IMissionProgress::kLevelsInCycle == MissionsManager::LEVELS_IN_CYCLE);
+
+bool MissionsManager::TryGetCurrentMissionStep(int& step) const {
+    const Difficult* track = FindDifficult(currentMode);
+    if (!track) return false;
+    step = track->currentLevel;
+    return true;
+}
+
 int MissionsManager::CurrentLoop() const {
     const Difficult* track = FindDifficult(currentMode);
     return track ? track->cycle : 0;

@@ -17,6 +17,7 @@
 #include "frameworks/time/engine_component.h"
 #include "frameworks/time/updatable.h"
 #include "meta/battlefield/army_setup_source.h"
+#include "meta/battlefield/i_mission_progress.h"
 #include "meta/battlefield/reward.h"
 #include "shell/save/save_manager.h"
 
@@ -34,8 +35,8 @@ enum class DifficultyMode : int32_t {
 // missions are the enemy source of those fights and own the saved progress; each win pays more than the
 // last and every second one adds gems; ten wins lock the track until the next UTC midnight, when both
 // tracks start over.
-class MissionsManager
-    : public TimeManagement::EngineComponentOf<ArmySetupSource, TimeManagement::IUpdatable> {
+class MissionsManager : public TimeManagement::EngineComponentOf<ArmySetupSource, TimeManagement::IUpdatable>,
+                        public IMissionProgress {
   public:
     static constexpr int LEVELS_IN_CYCLE = 10;
     static constexpr int MAX_CYCLES = 4;
@@ -123,6 +124,8 @@ class MissionsManager
     // a track).
     int CurrentStep() const;
     int CurrentLoop() const;
+    int CurrentMissionMode() const override { return static_cast<int>(currentMode); }
+    bool TryGetCurrentMissionStep(int& step) const override;
 
     // The preview of a track's next fight: coins, and gems on odd fights; no picked-up coins.
     RewardList GetRewards(DifficultyMode mode);
