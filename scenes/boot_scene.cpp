@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/event_system.h"
+#include "engine/platform/url_opener.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -110,6 +111,7 @@ void BuildBoot(const std::string& mainScene) {
     loading->permissions = [] {
         if (XanqoSDKManager* sdk = XanqoSDKManager::Instance()) sdk->Permissions();
     };
+    loading->openUrl = [](const std::string& url) { engine::Application::OpenURL(url); };
 
     // The first-run panels: the information stays up behind the privacy and then the permissions panel.
     engine::GameObject* info =

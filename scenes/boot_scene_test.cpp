@@ -9,6 +9,7 @@
 #include "engine/android/java_proxy.h"
 #include "engine/android/stand_in_sdk.h"
 #include "engine/core/scene.h"
+#include "engine/platform/url_opener.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "scenes/main_scene.h"
@@ -93,6 +94,17 @@ TEST(BootScene, AFirstRunGoesThroughThePanelsAndStoresBothAnswers) {
     game.Step(300);
     ASSERT_NE(BootGame::Loading(), nullptr);
     EXPECT_FALSE(BootGame::Loading()->activationAllowed());
+
+    // The policy button hands the set address to the desktop's opener.
+    std::vector<std::vector<std::string>> launched;
+    engine::Application::SetLauncher([&launched](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    ASSERT_NE(BootGame::ShownButton(kPrivacyPolicyButton), nullptr);
+    BootGame::ShownButton(kPrivacyPolicyButton)->Click();
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{
+                            {engine::Application::kOpener, "https://privacy.tovarin.example/policy"}}));
 
     consent->Click();
     privacy->Click();
