@@ -4,8 +4,8 @@
 #include "app/autoplay_mine.h"
 #include "app/autoplay_missions.h"
 #include "app/autoplay_quests.h"
-#include "app/autoplay_tutorial.h"
 #include "app/autoplay_trophy_road.h"
+#include "app/autoplay_tutorial.h"
 #include "app/autoplay_videos.h"
 
 #include <algorithm>
