@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_arena.h"
 #include "app/autoplay_mine.h"
 #include "app/autoplay_quests.h"
 #include "app/autoplay_videos.h"
@@ -40,6 +41,7 @@
 #include "meta/shop/shop_manager.h"
 #include "meta/vip/vip_daily_bonus_panel.h"
 #include "meta/wallet/bag_ability.h"
+#include "scenes/main_arena.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
@@ -124,10 +126,17 @@ class Autoplay::Session {
             const bool shopDone = shopVisited || played >= owner.options.battles;
             if (shopDone && quests.OnHomePage(press)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
+            if (arena.OnHomePage(press)) return CheckPageCap(page, now);
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             if (VipBonusWaits(*screens, page) && Press(*screens, page, Scenes::kVipBonusButton, now))
                 return CheckPageCap(page, now);
             Press(*screens, page, Scenes::MainScreens::kPlayButton, now);
+        } else if (page == Scenes::kArenaPage) {
+            if (resultSeen) FinishBattle();
+            arena.OnArenaPage([&](const char* name) { return Press(*screens, page, name, now); },
+                              [&](engine::Button& button, std::function<void()> done) {
+                                  return Tap(button, now, std::move(done));
+                              });
         } else if (page == Scenes::kQuestsWindow) {
             quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
                                   [&](engine::Button& button, std::function<void()> done) {
@@ -557,6 +566,7 @@ class Autoplay::Session {
         }
         if (record.flagMoved) owner.out << "; flag placed, " << record.reinforcements << " reinforcements";
         owner.out << std::endl;
+        arena.OnBattleFinished(owner.out);
         for (engine::Connection& connection : battleConnections) connection.Disconnect();
         battleConnections.clear();
         record = BattleRecord{};
@@ -599,6 +609,7 @@ class Autoplay::Session {
     int won = 0;
     AutoplayMine mine;
     AutoplayQuests quests;
+    AutoplayArena arena;
 };
 
 Autoplay::Autoplay(engine::Player& player, Options options, std::ostream& out)

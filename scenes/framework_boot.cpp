@@ -14,6 +14,7 @@
 #include "frameworks/units/active_ability_system.h"
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
+#include "meta/arena/register_meta_arena_page_types.h"
 #include "meta/arena/register_meta_arena_types.h"
 #include "meta/battlefield/register_meta_battlefield_types.h"
 #include "meta/campaign/register_meta_campaign_types.h"
@@ -69,6 +70,7 @@ void RegisterAllTypes() {
     RegisterMetaQuestsTypes();
     RegisterMetaArenaTypes();
     RegisterMetaVipTypes();
+    RegisterMetaArenaPageTypes();
     RegisterPublisherAdsTypes();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/editor/inventory_panel.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_arena.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_loot_boxes.h"
@@ -51,6 +52,12 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},
     {"HomePage", kNoAdsButton, 0.5f, kBoxButtonWidth, 2},
     {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
+    {"HomePage", kArenaButton, 0.31f, kBoxButtonWidth, 3},
+    {kArenaPage, MainScreens::kBackButton, 0.12f},
+    {kArenaPage, kArenaChallengeButton, 0.5f, 300.0f},
+    {kArenaPage, kArenaRenameButton, 0.88f},
+    {kArenaPage, kTerritoryButton, 0.88f, 260.0f, 1},
+    {kTerritoryPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

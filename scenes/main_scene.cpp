@@ -58,6 +58,7 @@
 #include "scenes/main_ad_placeholder.h"
 #include "scenes/main_ads.h"
 #include "scenes/main_animation.h"
+#include "scenes/main_arena.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_charges.h"
@@ -312,6 +313,7 @@ void BuildMain() {
     BuildMine(screens, content->animations);
     BuildQuests(screens, content->quests, army);
     BuildVip(screens, content->vip);
+    BuildArenaPages(screens);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);
