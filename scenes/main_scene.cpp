@@ -30,6 +30,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "meta/arena/arena_content.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/battlefield/result_page.h"
 #include "meta/campaign/levels_manager.h"
@@ -59,6 +60,7 @@
 #include "scenes/main_ads.h"
 #include "scenes/main_animation.h"
 #include "scenes/main_arena.h"
+#include "scenes/main_arena_model.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_charges.h"
@@ -108,6 +110,7 @@ struct MainContent {
     OffersContent offers = OffersContent::LoadDefault(shop);
     QuestsContent quests = QuestsContent::LoadDefault();
     VipContent vip = VipContent::LoadDefault(shop);
+    ArenaContent arena = ArenaContent::LoadDefault();
     std::shared_ptr<const engine::StateGraph> mainScreen = ScreenGraphLoader::LoadMainScreen();
 };
 
@@ -313,6 +316,7 @@ void BuildMain() {
     BuildMine(screens, content->animations);
     BuildQuests(screens, content->quests, army);
     BuildVip(screens, content->vip);
+    BuildArenaModel(content->arena);
     BuildArenaPages(screens);
 
     AddButtonSounds(*screens.root, content->audio);

@@ -26,6 +26,7 @@
 #include "meta/cards/cards_manager.h"
 #include "meta/editor/inventory_panel.h"
 #include "meta/hud/canvas_manager.h"
+#include "scenes/main_arena_model.h"
 #include "scenes/main_looks.h"
 #include "shell/ui/ui_panel.h"
 #include "shell/ui/ui_panel_button.h"
@@ -44,11 +45,11 @@ UIPanel* MakePage(const std::string& name, engine::GameObject* root) {
     return object->AddComponent<UIPanel>();
 }
 
-// Every mode returns to the home page until the arena and missions have pages of their own.
+// The campaign and the missions return to the home page until the missions have pages of their own.
 EndBattleButton* AddEndBattleButton(engine::Button& button, CanvasManager& canvas) {
     auto* endBattle = button.gameObject().AddComponent<EndBattleButton>();
     endBattle->levelsTrigger = "HomePage";
-    endBattle->arenaTrigger = "HomePage";
+    endBattle->arenaTrigger = kArenaScreenTrigger;
     endBattle->missionTrigger = "HomePage";
     endBattle->selectPage = [canvas = engine::Ref<CanvasManager>(&canvas)](int page) {
         if (CanvasManager* target = canvas.get()) target->SelectPage(page);
@@ -180,7 +181,7 @@ MainScreens BuildMainScreens(std::shared_ptr<const engine::StateGraph> graph,
     engine::Button* backButton = MakeButton(MainScreens::kBackButton, &setup->gameObject(), "Back");
     auto* back = backButton->gameObject().AddComponent<BattleSettingsBackButton>();
     back->levelsTrigger = "HomePage";
-    back->arenaTrigger = "HomePage";
+    back->arenaTrigger = kArenaScreenTrigger;
     back->missionsTrigger = "HomePage";
     back->image = backButton->gameObject().GetComponent<engine::Image>();
     MakePanelButton(*backButton, "", [back = engine::Ref<BattleSettingsBackButton>(back)] {

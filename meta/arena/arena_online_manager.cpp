@@ -25,7 +25,8 @@ int ArenaOnlineManager::CalculatePlayerRating() {
         const SquadInfo::SquadBuild build = squad.squadInfo->GetLastPosibleSquadBuild(squad.level);
         const auto units = std::count(build.squadBuilding.begin(), build.squadBuilding.end(), true);
         const UnitStats stats = squad.squadInfo->GetStatsForLevel(squad.level);
-        total += static_cast<std::int64_t>(units) * (std::int64_t{stats.health} + stats.defense + stats.damage);
+        total +=
+            static_cast<std::int64_t>(units) * (std::int64_t{stats.health} + stats.defense + stats.damage);
     }
     return static_cast<int>(std::clamp<std::int64_t>(total, 0, std::numeric_limits<int>::max()));
 }

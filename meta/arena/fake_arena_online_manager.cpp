@@ -39,7 +39,7 @@ int ClampToInt(double value) {
 
 int SaturatedAdd(int a, std::int64_t b) {
     return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+                                                     std::numeric_limits<int>::max()));
 }
 
 BagAbility* Wallet() {
@@ -241,8 +241,8 @@ std::vector<ArenaUser> FakeArenaOnlineManager::GetChallengeUsers() {
         const double offset = std::round(
             ladderRandom->Range(armyRatingPerRatingPositionOffset.x, armyRatingPerRatingPositionOffset.y));
         const double armyRating = a + step * k + offset;
-        const float expected =
-            expectedRatingPerArmyRating.Evaluate(static_cast<float>(armyRating + ladderRandom->Range(-10, 10)));
+        const float expected = expectedRatingPerArmyRating.Evaluate(
+            static_cast<float>(armyRating + ladderRandom->Range(-10, 10)));
         ArenaUser user;
         user.rating =
             ClampToInt(expectedRatingPerRatingPosition.Evaluate(expected) +
@@ -296,7 +296,8 @@ std::vector<std::optional<Squad>> FakeArenaOnlineManager::GetEnemySquadSetup() {
         const int level = ladderRandom->Range(0, formations);
         if (!type) continue;
         const SquadInfo::SquadBuild build = type->GetLastPosibleSquadBuild(level);
-        const int units = static_cast<int>(std::count(build.squadBuilding.begin(), build.squadBuilding.end(), true));
+        const int units =
+            static_cast<int>(std::count(build.squadBuilding.begin(), build.squadBuilding.end(), true));
         const UnitStats stats = type->GetStatsForLevel(level);
         const std::int64_t rating =
             std::int64_t{units} * (std::int64_t{stats.health} + stats.defense + stats.damage);

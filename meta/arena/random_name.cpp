@@ -13,7 +13,8 @@ constexpr std::string_view kInitials = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // Initials are drawn from the first 25 letters only.
 constexpr int kInitialCount = 25;
 
-std::vector<std::string> ReadNames(const engine::ContentReader& r, const nlohmann::json& root, const char* key) {
+std::vector<std::string> ReadNames(const engine::ContentReader& r, const nlohmann::json& root,
+                                   const char* key) {
     const std::string field = key;
     const nlohmann::json& list = r.Array(r.Member(root, field, key), field);
     if (list.empty()) r.Fail(field, "must hold at least one name");
@@ -50,7 +51,10 @@ RandomName::NameList RandomName::NameList::LoadResource() {
 }
 
 RandomName::RandomName(engine::Random& random, NameList names)
-    : rand(random), Male(std::move(names.boys)), Female(std::move(names.girls)), Last(std::move(names.last)) {}
+    : rand(random),
+      Male(std::move(names.boys)),
+      Female(std::move(names.girls)),
+      Last(std::move(names.last)) {}
 
 RandomName::RandomName(engine::Random& random) : RandomName(random, NameList::LoadResource()) {}
 
