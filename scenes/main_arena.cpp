@@ -20,6 +20,7 @@
 #include "meta/arena/enter_nickname_page.h"
 #include "meta/arena/territory_page.h"
 #include "publisher/ads/ads_facade.h"
+#include "scenes/main_arena_model.h"
 #include "scenes/main_looks.h"
 #include "scenes/main_screens.h"
 #include "shell/ui/ui_panel.h"
@@ -247,7 +248,7 @@ void BuildArenaPages(MainScreens& screens) {
           engine::Vector2(900, 90), Looks::kLabelSize);
 
     BuildTerritoryPage(screens, ads);
-    MakePanelButton(*MakeButton(kArenaButton, &screens.homePage->gameObject(), "Arena"), kArenaTrigger);
+    MakePanelButton(*MakeButton(kArenaButton, &screens.homePage->gameObject(), "Arena"), kArenaScreenTrigger);
 }
 
 }  // namespace Tovarin::Scenes

@@ -5,7 +5,6 @@ namespace Tovarin::Scenes {
 struct MainScreens;
 
 inline constexpr const char* kArenaPage = "ArenaPage";
-inline constexpr const char* kArenaTrigger = "Arena";
 inline constexpr const char* kArenaButton = "ArenaButton";
 inline constexpr const char* kArenaSearchPage = "ArenaSearchPage";
 inline constexpr const char* kArenaChallengeButton = "ArenaChallengeButton";

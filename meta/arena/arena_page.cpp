@@ -115,6 +115,8 @@ void ArenaPage::OnClosed(UIPanel*) {
     }
     Close(loadingPanel);
     Close(mainPanel);
+    // Left open, the challengers would come back stale with the page and their countdown tick unseen.
+    Close(challengePanel);
 }
 
 engine::Routine ArenaPage::LoadRoutine(engine::Ref<ArenaPage> self) {
