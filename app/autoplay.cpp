@@ -136,7 +136,8 @@ class Autoplay::Session {
             arena.OnArenaPage([&](const char* name) { return Press(*screens, page, name, now); },
                               [&](engine::Button& button, std::function<void()> done) {
                                   return Tap(button, now, std::move(done));
-                              });
+                              },
+                              played < owner.options.battles);
         } else if (page == Scenes::kQuestsWindow) {
             quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
                                   [&](engine::Button& button, std::function<void()> done) {

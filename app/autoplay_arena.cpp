@@ -42,7 +42,7 @@ bool AutoplayArena::OnHomePage(const Press& press) {
     return true;
 }
 
-void AutoplayArena::OnArenaPage(const Press& press, const Tap& tap) {
+void AutoplayArena::OnArenaPage(const Press& press, const Tap& tap, bool moreBattles) {
     if (tapping) return;
     auto* page = engine::FindObjectOfType<ArenaPage>(true);
     ArenaOnlineManager* service = Service();
@@ -56,8 +56,9 @@ void AutoplayArena::OnArenaPage(const Press& press, const Tap& tap) {
         press(Scenes::kNicknameOkButton);
         return;
     }
+    const bool fight = moreBattles && service->HasDailyTries();
     if (IsOpen(page->challengePanel)) {
-        if (!service->HasDailyTries()) {
+        if (!fight) {
             press(Scenes::kArenaChallengeCloseButton);
             return;
         }
@@ -78,7 +79,7 @@ void AutoplayArena::OnArenaPage(const Press& press, const Tap& tap) {
         return;
     }
     if (!IsOpen(page->mainPanel)) return;  // still loading
-    if (service->HasDailyTries())
+    if (fight)
         press(Scenes::kArenaChallengeButton);
     else
         press(Scenes::MainScreens::kBackButton);

@@ -21,8 +21,9 @@ class AutoplayArena {
 
     // On the home page: true while a free challenge waits and the arena is being opened.
     bool OnHomePage(const Press& press);
-    // On the arena page: one step towards a fight, or back home once the free challenges are spent.
-    void OnArenaPage(const Press& press, const Tap& tap);
+    // On the arena page: one step towards a fight, or back home once the free challenges are spent or
+    // no more battles are to be played.
+    void OnArenaPage(const Press& press, const Tap& tap, bool moreBattles);
     // After a finished battle: for an arena fight, the rating change.
     void OnBattleFinished(std::ostream& out);
 

@@ -21,7 +21,9 @@
 #include "meta/battlefield/army_setup_source.h"
 #include "meta/battlefield/battle_manager.h"
 #include "meta/campaign/levels_manager.h"
+#include "meta/shop/shop_manager.h"
 #include "meta/wallet/bag_ability.h"
+#include "meta/wallet/not_enought_currency_window.h"
 #include "scenes/main_screens.h"
 #include "scenes/testing/main_game.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -211,6 +213,11 @@ TEST_F(MainArenaTest, WithoutTriesOrGemsAChallengeStartsNoFight) {
     ASSERT_TRUE(row->paidChallengeButton->activeSelf());
     row->paidChallengeButton->GetComponent<engine::Button>()->Click();
     EXPECT_FALSE(page->Fighting());
+    NotEnoughtCurrencyWindow* shortage = ShopManager::Instance()->notEnoughtCurrency.get();
+    ASSERT_NE(shortage, nullptr);
+    EXPECT_EQ(shortage->panel->state, UIPanel::State::IsOpen);
+    EXPECT_EQ(shortage->targetCurrency, CurrencyType::Hard);
+    EXPECT_EQ(shortage->currencyValue, 1);
     EXPECT_FALSE(Service()->GetEnemyUser());
     game.Step(30);
     EXPECT_EQ(CurrentPage(), kArenaPage);
