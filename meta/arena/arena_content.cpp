@@ -73,8 +73,8 @@ ArenaContent ArenaContent::ParseCurves(std::string_view text, const std::string&
     const Json root = r.ParseDocument(text);
     r.Object(root, "(document)");
     r.OnlyKeys(root, "",
-               {"maxArmyIndexPerArmyRating", "expectedRatingPerArmyRating", "expectedArmyRatingPerRatingPosition",
-                "expectedRatingPerRatingPosition"});
+               {"maxArmyIndexPerArmyRating", "expectedRatingPerArmyRating",
+                "expectedArmyRatingPerRatingPosition", "expectedRatingPerRatingPosition"});
     ArenaContent content;
     content.maxArmyIndexPerArmyRating = ReadCurve(r, root, "maxArmyIndexPerArmyRating");
     if (LowestValue(content.maxArmyIndexPerArmyRating) < 1.0f)

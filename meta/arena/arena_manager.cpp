@@ -122,9 +122,7 @@ void ArenaManager::SetupHero() {
     unit->SetLevel(random.Range(1, 3));
     // One per copy; taken off again when the copy is returned.
     if (hero && !unit->GetAbility<AutoLaunchHeroAbility>()) {
-        AutoLaunchHeroAbility* added = unit->AddAbility<AutoLaunchHeroAbility>();
-        added->heroAbility = hero;
-        autoLaunch = added;
+        autoLaunch = unit->AddAbility<AutoLaunchHeroAbility>();
     }
 
     engine::Transform& place = object->transform();

@@ -88,6 +88,11 @@ void FakeArenaOnlineManager::CreateRandomSources() {
     nameGenerator = std::make_unique<RandomName>(*nameRandom, std::move(list));
 }
 
+void FakeArenaOnlineManager::SeedRandomSources(std::uint64_t seed) {
+    randomSeed = seed;
+    CreateRandomSources();
+}
+
 engine::Routine FakeArenaOnlineManager::StartUpLoad() {
     co_await engine::WaitForSecondsRealtime{kStartUpDelay};
     while (CloudTimeManager::currentState() != CloudTimeManager::State::Initialized)

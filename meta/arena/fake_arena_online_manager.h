@@ -124,6 +124,8 @@ class FakeArenaOnlineManager : public ArenaOnlineManager,
     bool LoadPending() const { return static_cast<bool>(loadRoutine); }
     // A nickname by one of the three kinds.
     std::string GenerateRandomNickname();
+    // Starts the three random sources over from `seed` (each with its own salt), as randomSeed does.
+    void SeedRandomSources(std::uint64_t seed);
     // The ladder source's draws (tests replay them).
     engine::Random& LadderRandom() { return *ladderRandom; }
 
