@@ -44,10 +44,14 @@ const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
         {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
          "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage", "LuckyTimeWindow", "FastBuyCurrency",
-         "LootBoxPanel", "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup"},
+         "LootBoxPanel", "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup",
+         // The arena's pages.
+         "ArenaPage", "ArenaSearchPage", "TerritoryPage"},
         {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
          "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel",
-         "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup"},
+         "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup",
+         // The arena's words.
+         "Arena", "TerritoryPage"},
     };
     return required;
 }

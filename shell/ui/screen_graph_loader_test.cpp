@@ -104,6 +104,16 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"Back", "LuckyTimeWindow"},
         {"Back", "NewCardsPage"},
         {"GameTroopCardPage", "BattleSettingsPage"},
+        // The arena from the setup page's back button, its territory, a fight's two steps, and home.
+        {"Arena", "ArenaPage"},
+        {"TerritoryPage", "TerritoryPage"},
+        {"Back", "ArenaPage"},
+        {"Next", "ArenaSearchPage"},
+        {"Next", "BattleSettingsPage"},
+        {"FightPage", "FightPage"},
+        {"ResultPage", "ResultPage"},
+        {"Arena", "ArenaPage"},
+        {"Back", "HomePage"},
     };
     for (const Step& step : road) {
         PassLock();
