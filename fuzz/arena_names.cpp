@@ -1,4 +1,6 @@
 // The rivals' name lists.
+#include <utility>
+
 #include "engine/math/random.h"
 #include "fuzz/fuzz_support.h"
 #include "meta/arena/random_name.h"

@@ -27,6 +27,7 @@
 #include "meta/battlefield/result_page.h"
 #include "meta/campaign/levels_manager.h"
 #include "meta/heroes/hero_point.h"
+#include "meta/heroes/hero_points_manager.h"
 #include "meta/wallet/bag_ability.h"
 #include "scenes/testing/main_game.h"
 #include "shell/clock/cloud_time_manager.h"
@@ -235,6 +236,27 @@ TEST_F(MainArenaModelTest, TheOpponentsArmyIsSpentFromItsArmyRating) {
         // The same army until the opponent changes.
         EXPECT_EQ(Service().GetEnemySquadSetup(), army);
     }
+
+    // A middling budget: the weakest squads take the lowest-numbered cells, and a new opponent a new army.
+    ArenaUser opponent;
+    opponent.armyRating = 20000;
+    Service().SetEnemy(opponent);
+    const std::vector<std::optional<Squad>> army = Service().GetEnemySquadSetup();
+    std::vector<long> ratings;
+    for (const std::optional<Squad>& squad : army) {
+        if (!squad) continue;
+        const SquadInfo::SquadBuild build = squad->squadInfo->GetLastPosibleSquadBuild(squad->level);
+        const UnitStats stats = squad->squadInfo->GetStatsForLevel(squad->level);
+        ratings.push_back(std::count(build.squadBuilding.begin(), build.squadBuilding.end(), true) *
+                          static_cast<long>(stats.health + stats.defense + stats.damage));
+    }
+    ASSERT_FALSE(ratings.empty());
+    EXPECT_TRUE(std::is_sorted(ratings.begin(), ratings.end()));
+    // Spent until the budget is gone: without the last squad it would still be left over.
+    long spent = 0;
+    for (long rating : ratings) spent += rating;
+    EXPECT_GE(spent, 20000);
+    EXPECT_LT(spent - *std::max_element(ratings.begin(), ratings.end()), 20000);
 }
 
 TEST_F(MainArenaModelTest, TheSixthTryOfADayCostsAGemAndNoneWithoutGems) {
@@ -337,7 +359,7 @@ TEST_F(MainArenaModelTest, APooledHeroCopyGoesBackWithoutTheOpponentsAutoCast) {
     // Mirrored onto the enemy's half from one of the hero points.
     const engine::Vector3 at = firstCopy.transform().position();
     bool mirrored = false;
-    for (HeroPoint* point : Lifetime::GetList<HeroPoint>()->ToList()) {
+    for (const engine::Ref<HeroPoint>& point : HeroPointsManager::Instance()->heroPoints) {
         const engine::Vector3 p = point->transform().position();
         mirrored = mirrored || (engine::Vector3(-p.x, p.y, -p.z) - at).magnitude() < 1e-3f;
     }

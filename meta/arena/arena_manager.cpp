@@ -25,6 +25,7 @@
 #include "frameworks/lifetime/lifetime_pool.h"
 #include "meta/battlefield/result_page.h"
 #include "meta/heroes/hero_point.h"
+#include "meta/heroes/hero_points_manager.h"
 
 namespace Tovarin {
 
@@ -104,6 +105,11 @@ void ArenaManager::SetupHero() {
     if (auto* list = Lifetime::GetList<HeroPoint>())
         for (HeroPoint* point : list->ToList())
             if (point) points.push_back(point);
+    // The points are hidden while the player has no hero; the opponent's hero still needs a spot.
+    if (points.empty())
+        if (HeroPointsManager* manager = HeroPointsManager::Instance())
+            for (const engine::Ref<HeroPoint>& point : manager->heroPoints)
+                if (point) points.push_back(point.get());
     if (points.empty()) return;
     engine::Random& random = engine::Random::Gameplay();
     HeroPoint* point = points[static_cast<size_t>(random.Range(0, static_cast<int>(points.size())))];
