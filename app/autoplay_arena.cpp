@@ -46,8 +46,14 @@ void AutoplayArena::OnArenaPage(const Press& press, const Tap& tap, bool moreBat
     if (tapping) return;
     auto* page = engine::FindObjectOfType<ArenaPage>(true);
     ArenaOnlineManager* service = Service();
-    if (!page || !service) {
-        press(Scenes::MainScreens::kBackButton);
+    LevelsManager* levels = LevelsManager::Instance();
+    // Reached by a stray tap while the arena is locked, or before its record is read: nothing to do here.
+    if (!page || !service || !service->HasRecord() || !levels ||
+        levels->CurrentLevel() < ArenaPage::kUnlockLevelIndex) {
+        if (!IsOpen(page ? page->challengePanel : engine::Ref<UIPanel>()))
+            press(Scenes::MainScreens::kBackButton);
+        else
+            press(Scenes::kArenaChallengeCloseButton);
         return;
     }
     if (page->Fighting()) return;
