@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/autoplay_arena.h"
 #include "app/autoplay_boot.h"
 #include "app/autoplay_heroes.h"
 #include "app/autoplay_mine.h"
@@ -49,6 +50,7 @@
 #include "meta/wallet/bag_ability.h"
 #include "scenes/collection_heroes.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_arena.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_heroes.h"
 #include "scenes/main_hud.h"
@@ -151,6 +153,7 @@ class Autoplay::Session {
             if (shopDone && heroes.OnHomePage(pressThen)) return CheckPageCap(page, now);
             if (shopDone && road.OnHomePage(press)) return CheckPageCap(page, now);
             if (played >= owner.options.battles) return false;
+            if (arena.OnHomePage(press)) return CheckPageCap(page, now);
             if (OpenDueBox(*screens, page, now)) return CheckPageCap(page, now);
             if (VipBonusWaits(*screens, page) && Press(*screens, page, Scenes::kVipBonusButton, now))
                 return CheckPageCap(page, now);
@@ -173,6 +176,13 @@ class Autoplay::Session {
                 });
         } else if (page == Scenes::kMissionsPage) {
             missions.OnMissionsPage([&](const char* name) { return Press(*screens, page, name, now); });
+        } else if (page == Scenes::kArenaPage) {
+            if (resultSeen) FinishBattle();
+            arena.OnArenaPage([&](const char* name) { return Press(*screens, page, name, now); },
+                              [&](engine::Button& button, std::function<void()> done) {
+                                  return Tap(button, now, std::move(done));
+                              },
+                              played < owner.options.battles);
         } else if (page == Scenes::kQuestsWindow) {
             quests.OnQuestsWindow([&](const char* name) { return Press(*screens, page, name, now); },
                                   [&](engine::Button& button, std::function<void()> done) {
@@ -623,6 +633,7 @@ class Autoplay::Session {
         }
         if (record.flagMoved) owner.out << "; flag placed, " << record.reinforcements << " reinforcements";
         owner.out << std::endl;
+        arena.OnBattleFinished(owner.out);
         for (engine::Connection& connection : battleConnections) connection.Disconnect();
         battleConnections.clear();
         record = BattleRecord{};
@@ -665,6 +676,7 @@ class Autoplay::Session {
     int won = 0;
     AutoplayMine mine;
     AutoplayQuests quests;
+    AutoplayArena arena;
     AutoplayHeroes heroes;
     AutoplayMissions missions;
     AutoplayTutorial tutorial;

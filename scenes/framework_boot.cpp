@@ -15,6 +15,7 @@
 #include "frameworks/units/passive_system.h"
 #include "frameworks/units/register_unit_framework_types.h"
 #include "meta/analytics/register_meta_analytics_types.h"
+#include "meta/arena/register_meta_arena_page_types.h"
 #include "meta/arena/register_meta_arena_types.h"
 #include "meta/battlefield/register_meta_battlefield_types.h"
 #include "meta/campaign/register_meta_campaign_types.h"
@@ -81,6 +82,7 @@ void RegisterAllTypes() {
     RegisterMetaTrophyroadTypes();
     RegisterMetaRateUsTypes();
     RegisterMetaAnalyticsTypes();
+    RegisterMetaArenaPageTypes();
     RegisterPublisherAdsTypes();
 }
 

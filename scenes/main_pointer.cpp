@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/editor/inventory_panel.h"
 #include "scenes/collection_screens.h"
+#include "scenes/main_arena.h"
 #include "scenes/main_card_shop.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_loot_boxes.h"
@@ -54,7 +55,8 @@ constexpr Placement kPlacements[] = {
     {"HomePage", kVipButton, 0.31f, kBoxButtonWidth, 2},
     {"HomePage", kNoAdsButton, 0.5f, kBoxButtonWidth, 2},
     {"HomePage", kVipBonusButton, 0.69f, kBoxButtonWidth, 2},
-    {"HomePage", kMissionsButton, 0.69f, 220.0f, 3},
+    // Row 3 clear of the mine window's claim and close buttons, which stand there while it is open.
+    {"HomePage", kMissionsButton, 0.88f, 220.0f, 3},
     {kMissionsPage, MainScreens::kBackButton, 0.12f},
     // Row 3: the mine button stands between rows 1 and 2 at this x.
     {"HomePage", kTrophyRoadButton, 0.12f, kBoxButtonWidth, 3},
@@ -63,6 +65,12 @@ constexpr Placement kPlacements[] = {
     {kRateUsPage, kRateUsLaterButton, 0.31f, kBoxButtonWidth, 4},
     {kRateUsPage, kRateUsBadButton, 0.5f, kBoxButtonWidth, 4},
     {kRateUsPage, kRateUsGoodButton, 0.69f, kBoxButtonWidth, 4},
+    {"HomePage", kArenaButton, 0.12f, 160.0f, 4},
+    {kArenaPage, MainScreens::kBackButton, 0.12f},
+    {kArenaPage, kArenaChallengeButton, 0.5f, 300.0f},
+    {kArenaPage, kArenaRenameButton, 0.88f},
+    {kArenaPage, kTerritoryButton, 0.88f, 260.0f, 1},
+    {kTerritoryPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, MainScreens::kBackButton, 0.12f},
     {kVipPage, kVipRoadUnlockButton, 0.5f},
     {kVipBonusPage, MainScreens::kBackButton, 0.12f},

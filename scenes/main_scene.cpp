@@ -61,6 +61,7 @@
 #include "scenes/main_ads.h"
 #include "scenes/main_analytics.h"
 #include "scenes/main_animation.h"
+#include "scenes/main_arena.h"
 #include "scenes/main_arena_model.h"
 #include "scenes/main_audio.h"
 #include "scenes/main_card_shop.h"
@@ -329,6 +330,7 @@ void BuildMain() {
     BuildTrophyRoad(screens, content->trophyRoad, army);
     BuildRateUs(screens);
     BuildAnalytics(screens);
+    BuildArenaPages(screens);
 
     AddButtonSounds(*screens.root, content->audio);
     BuildLooks(screens);

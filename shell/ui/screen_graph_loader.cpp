@@ -46,7 +46,9 @@ const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
          "SettingsPage",    "CollectionPage",     "TroopsView",   "NewCardsPage", "ShopPage",
          "LuckyTimeWindow", "FastBuyCurrency",    "LootBoxPanel", "TargetOffers", "QuestsWindow",
          "VipPage",         "VipDailyBonus",      "NoAdsPopup",   "HeroView",     "FirstPurchasePage",
-         "MissionsPage",    "TrophyRoad",         "RateUsPage"},
+         "MissionsPage",    "TrophyRoad",         "RateUsPage",
+         // The arena's pages.
+         "ArenaPage", "ArenaSearchPage", "TerritoryPage"},
         {"HomePage",
          "BattleSettingsPage",
          "ResultPage",
@@ -67,7 +69,10 @@ const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
          "FirstPurchasePage",
          "MissionsPage",
          "TrophyRoad",
-         "RateUsPage"},
+         "RateUsPage",
+         // The arena's words.
+         "Arena",
+         "TerritoryPage"},
     };
     return required;
 }

@@ -122,6 +122,15 @@ TEST_F(ScreenGraphLoaderTest, TheShippedMainGraphLoadsAndItsTriggersLeadAlongThe
         {"Back", "LuckyTimeWindow"},
         {"Back", "NewCardsPage"},
         {"GameTroopCardPage", "BattleSettingsPage"},
+        // The arena from the setup page's back button, its territory, a fight's two steps, and home.
+        {"Arena", "ArenaPage"},
+        {"TerritoryPage", "TerritoryPage"},
+        {"Back", "ArenaPage"},
+        {"Next", "ArenaSearchPage"},
+        {"Next", "BattleSettingsPage"},
+        {"FightPage", "FightPage"},
+        {"ResultPage", "ResultPage"},
+        {"Arena", "ArenaPage"},
         // A trophy-road claim shows the card window, whose continue leads back to the road.
         {"Back", "HomePage"},
         {"TrophyRoad", "TrophyRoad"},
