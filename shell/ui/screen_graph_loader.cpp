@@ -42,37 +42,18 @@ std::filesystem::path ScreenGraphLoader::MainScreenFile() {
 
 const ScreenGraphRequirements& ScreenGraphLoader::MainScreenRequirements() {
     static const ScreenGraphRequirements required{
-        {"HomePage",        "BattleSettingsPage", "FightPage",    "PausePage",    "ResultPage",
-         "SettingsPage",    "CollectionPage",     "TroopsView",   "NewCardsPage", "ShopPage",
-         "LuckyTimeWindow", "FastBuyCurrency",    "LootBoxPanel", "TargetOffers", "QuestsWindow",
-         "VipPage",         "VipDailyBonus",      "NoAdsPopup",   "HeroView",     "FirstPurchasePage",
-         "MissionsPage",    "TrophyRoad",         "RateUsPage",
+        {"HomePage", "BattleSettingsPage", "FightPage", "PausePage", "ResultPage", "SettingsPage",
+         "CollectionPage", "TroopsView", "NewCardsPage", "ShopPage", "LuckyTimeWindow", "FastBuyCurrency",
+         "LootBoxPanel", "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup", "HeroView",
+         "FirstPurchasePage", "MissionsPage", "TrophyRoad", "RateUsPage",
          // The arena's pages.
          "ArenaPage", "ArenaSearchPage", "TerritoryPage"},
-        {"HomePage",
-         "BattleSettingsPage",
-         "ResultPage",
-         "Back",
-         "Next",
-         "TroopsView",
-         "GameTroopsNewCard",
-         "ShopPage",
-         "GameTroopCardPage",
-         "LuckyTimeWindow",
-         "FastBuyCurrency",
-         "LootBoxPanel",
-         "TargetOffers",
-         "QuestsWindow",
-         "VipPage",
-         "VipDailyBonus",
-         "NoAdsPopup",
-         "FirstPurchasePage",
-         "MissionsPage",
-         "TrophyRoad",
-         "RateUsPage",
+        {"HomePage", "BattleSettingsPage", "ResultPage", "Back", "Next", "TroopsView", "GameTroopsNewCard",
+         "ShopPage", "GameTroopCardPage", "LuckyTimeWindow", "FastBuyCurrency", "LootBoxPanel",
+         "TargetOffers", "QuestsWindow", "VipPage", "VipDailyBonus", "NoAdsPopup", "FirstPurchasePage",
+         "MissionsPage", "TrophyRoad", "RateUsPage",
          // The arena's words.
-         "Arena",
-         "TerritoryPage"},
+         "Arena", "TerritoryPage"},
     };
     return required;
 }
