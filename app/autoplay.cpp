@@ -216,6 +216,11 @@ class Autoplay::Session {
         } else if (page == Scenes::kShopPage) {
             if (now - pageSince >= kSetupLookSeconds && (shopBuyTried || !BuyFromShop(now)))
                 Press(*screens, page, Scenes::MainScreens::kBackButton, now);
+        } else if (page == Scenes::kLootBoxPanelPage) {
+            // A box that is not due yet (the troop-box tutorial opens its panel): no gems or video for it.
+            if (now - pageSince >= kSetupLookSeconds)
+                Press(*screens, page, Scenes::MainScreens::kBackButton, now,
+                      [this] { owner.out << "Closed the box panel: the box is not due yet" << std::endl; });
         } else if (page == Scenes::kNewCardsPage) {
             Press(*screens, page, Scenes::kNewCardsClaimButton, now);
         } else if (page == Scenes::kLuckyTimePage) {

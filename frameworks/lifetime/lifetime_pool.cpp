@@ -278,6 +278,11 @@ bool LifetimePool::RestoreInstance(engine::GameObject* object) {
     return pool && engine::IsAlive(object) ? pool->RestoreInstance_Private(object) : false;
 }
 
+bool LifetimePool::Owns(const engine::GameObject* object) {
+    LifetimePool* pool = Instance();
+    return pool && object && pool->instancesHashPool.contains(object->GetInstanceID());
+}
+
 bool LifetimePool::RestoreInstance(int instanceId) {
     LifetimePool* pool = Instance();
     return pool ? pool->RestoreInstanceById_Private(instanceId) : false;

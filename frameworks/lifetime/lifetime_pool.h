@@ -35,6 +35,9 @@ class LifetimePool : public engine::Behaviour {
     // existing one; never shrinks. Sizes are clamped to MaxPoolSize.
     static void AddPool(const engine::Template& templateObject, int spawnCount);
 
+    // True when `object` is a copy one of the pools made (in use or waiting).
+    static bool Owns(const engine::GameObject* object);
+
     // A copy under `parent`, placed where its builder placed it. Null when the pool is not running.
     static engine::GameObject* GetInstance(const engine::Template& templateObject, engine::Transform* parent);
     // A copy under `parent` at the given world position and rotation.

@@ -98,7 +98,12 @@ void BattleManager::OnWinButtonClick() {
         for (Ballistic* projectile : list->ToList()) projectiles.emplace_back(projectile);
     for (const engine::Ref<Ballistic>& handle : projectiles) {
         Ballistic* projectile = handle.get();
-        if (projectile && projectile->IsLifetimeInitialized()) LifetimePool::RestoreInstance(projectile);
+        if (!projectile || !projectile->IsLifetimeInitialized()) continue;
+        // A hero's thrown axe is made from its template, not taken from a pool.
+        if (LifetimePool::Owns(&projectile->gameObject()))
+            LifetimePool::RestoreInstance(projectile);
+        else
+            engine::Destroy(&projectile->gameObject());
     }
 
     if (ArmyManager* army = ArmyManager::Instance()) army->LoadPlayerArmy();

@@ -107,8 +107,13 @@ TEST_F(BattleManagerTest, ResetReturnsBothSidesToThePoolAndRebuildsThePlayersFie
     engine::Template arrow("Arrow", [](engine::GameObject& object) { object.AddComponent<Ballistic>(); });
     engine::Ref<Ballistic> projectile =
         LifetimeManagement::LifetimePool::GetInstance<Ballistic>(arrow, nullptr);
+    // And one made from its template outside the pools, as a hero's thrown axe is: it goes without a
+    // warning.
+    engine::Template axe("Axe", [](engine::GameObject& object) { object.AddComponent<Ballistic>(); });
+    engine::Ref<engine::GameObject> thrown(axe.Instantiate());
     Step();
     ASSERT_TRUE(projectile->IsLifetimeInitialized());
+    ASSERT_TRUE(thrown->GetComponent<Ballistic>()->IsLifetimeInitialized());
     EXPECT_EQ(LiveOn(playerSide), 3 + 2 + 1);
     EXPECT_EQ(LiveOn(enemySide), 2 + 1);
 
@@ -119,6 +124,8 @@ TEST_F(BattleManagerTest, ResetReturnsBothSidesToThePoolAndRebuildsThePlayersFie
     EXPECT_FALSE(strayTheirs->IsLifetimeInitialized());
     EXPECT_TRUE(neutral->IsLifetimeInitialized());
     EXPECT_FALSE(projectile->IsLifetimeInitialized());
+    Step();
+    EXPECT_FALSE(thrown) << "the axe is gone";
     EXPECT_EQ(Describe(ours.field, 0), "Swordsman 1");
     EXPECT_EQ(Describe(ours.field, 5), "-");
     EXPECT_EQ(Describe(theirs.field, 24), "Archer 0");
