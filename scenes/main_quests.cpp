@@ -132,7 +132,13 @@ void BuildQuests(MainScreens& screens, const QuestsContent& quests, const ArmyCo
     MakePanelButton(*button, kQuestsWindow);
     auto* badge = button->gameObject().AddComponent<DailyQuestButton>();
     engine::GameObject* mark = UiObject("ClaimBadge", &button->gameObject());
-    mark->AddComponent<engine::Image>();
+    // A small mark at the button's top right corner, clear of its caption.
+    auto* markRect = engine::RectTransform::Ensure(*mark);
+    markRect->set_anchoredPosition(engine::Vector2(70, 25));
+    markRect->set_sizeDelta(engine::Vector2(24, 24));
+    auto* markImage = mark->AddComponent<engine::Image>();
+    markImage->sprite = "Badge";
+    markImage->raycastTarget = false;
     mark->SetActive(false);
     badge->claimBadge = mark;
 
