@@ -16,6 +16,7 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
 }
 
 void ParticleSystem::Record(ParticleEvent e) {
+    if (events_.size() >= kEventHistory) events_.erase(events_.begin());
     events_.push_back(e);
 }
 

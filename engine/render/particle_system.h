@@ -60,6 +60,9 @@ class ParticleSystem final : public Behaviour {
     // Seconds into the current emission cycle.
     float time() const { return time_; }
 
+    // The most recent calls, oldest first: a pooled system lives for the whole game, so only the last
+    // kEventHistory are kept.
+    static constexpr size_t kEventHistory = 64;
     const std::vector<ParticleEvent>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
 

@@ -51,6 +51,20 @@ TEST_F(ParticleSystemTest, PlayAndStopAreRecordedWithTheirTimes) {
     EXPECT_EQ(system->events().size(), 2u);
 }
 
+// A pooled system is played and stopped for the whole game: its history keeps only the latest calls.
+TEST_F(ParticleSystemTest, TheHistoryKeepsOnlyTheLatestCalls) {
+    for (size_t i = 0; i < 3 * ParticleSystem::kEventHistory; ++i) {
+        system->Play(false);
+        player.Step(kFrame);
+        system->Stop(false);
+    }
+    const std::vector<ParticleEvent>& events = system->events();
+    ASSERT_EQ(events.size(), ParticleSystem::kEventHistory);
+    EXPECT_EQ(events.back().kind, ParticleEventKind::Stop);
+    EXPECT_EQ(events.back().time, (3 * ParticleSystem::kEventHistory + 1) * kFrame);
+    EXPECT_EQ(events.front().kind, ParticleEventKind::Play);
+}
+
 TEST_F(ParticleSystemTest, NonLoopingSystemStopsAfterItsParticlesDie) {
     system->Play(false);
     player.StepFrames(4, kFrame);  // 1 s: emission over

@@ -67,6 +67,8 @@ class MissionsManager : public TimeManagement::EngineComponentOf<ArmySetupSource
 
     // The saved progress of both tracks.
     struct MissionsDiffs {
+        // Spelt out: a nested type's member defaults are not usable for `optional::emplace` otherwise.
+        MissionsDiffs() {}
         Difficult normal{DifficultyMode::Normal};
         Difficult hard{DifficultyMode::Hard};
         engine::DateTime resetTime;
