@@ -179,19 +179,11 @@ RewardList ArenaManager::GetRewards(bool isWin) {
 void ArenaManager::GetResult(ResultPage* resultPage, bool isWin) {
     RewardList rewards = GetRewards(isWin);
     if (!resultPage) return;
-    engine::Transform* container = resultPage->rewardsContainer.get();
-    for (const std::optional<Reward>& reward : rewards) {
-        if (!reward || (reward->needWin && !isWin) || !resultPage->rewardTemplate) continue;
-        engine::GameObject* view = resultPage->rewardTemplate.Instantiate(container);
-        if (engine::Image* image = view->GetComponent<engine::Image>()) image->sprite = reward->icon;
-        if (engine::Text* text = view->GetComponentInChildren<engine::Text>(true)) {
-            text->set_text(RewardCountText(reward->count));
-            if (reward->matchReward == UniqueMatchReward::OnlineRating)
-                text->set_color(reward->count > 0 ? kGainColor : kLossColor);
-        }
-        resultPage->rewardObjects.emplace_back(view);
-    }
-    resultPage->GiveRewards(rewards);
+    resultPage->ShowAndGiveRewards(rewards, isWin, [](const Reward& reward, engine::Text& text) {
+        text.set_text(RewardCountText(reward.count));
+        if (reward.matchReward == UniqueMatchReward::OnlineRating)
+            text.set_color(reward.count > 0 ? kGainColor : kLossColor);
+    });
 }
 
 void ArenaManager::OnInitialized(ArenaOnlineManager* initialized) {

@@ -106,6 +106,22 @@ void ResultPage::OnWin(WarManager* war, const CharactersGroup* winner) {
         button->gameObject().SetActive(isWin && source && source->Kind() == ArmySetupSourceKind::Campaign);
 }
 
+void ResultPage::ShowAndGiveRewards(const RewardList& rewards, bool isWin, const RowStyle& style) {
+    engine::Transform* container = rewardsContainer ? &rewardsContainer->transform() : nullptr;
+    for (const std::optional<Reward>& reward : rewards) {
+        if (!reward || (reward->needWin && !isWin) || !rewardTemplate) continue;
+        engine::GameObject* view = rewardTemplate.Instantiate(container);
+        if (engine::Image* image = view->GetComponentInChildren<engine::Image>(true))
+            image->sprite = reward->icon;
+        if (engine::Text* text = view->GetComponentInChildren<engine::Text>(true)) {
+            text->set_text("x" + std::to_string(reward->count));
+            if (style) style(*reward, *text);
+        }
+        rewardObjects.emplace_back(view);
+    }
+    GiveRewards(rewards);
+}
+
 void ResultPage::GiveRewards(const RewardList& rewards) {
     engine::Log::Info("Give Reward");
     savedReward = rewards;

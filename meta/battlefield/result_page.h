@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ class ResultPage : public LifetimeManagement::LifetimeBehaviour, public IInitial
     // Grants the rewards to the wallet in list order, skipping missing entries and, after a defeat, those
     // that need a win.
     void GiveRewards(const RewardList& rewards);
+    // A row under the rewards container for each reward the battle pays (icon and "x" + count; `style` may
+    // change the row's text), then GiveRewards.
+    using RowStyle = std::function<void(const Reward& reward, engine::Text& text)>;
+    void ShowAndGiveRewards(const RewardList& rewards, bool isWin, const RowStyle& style = nullptr);
     // The after-battle interstitial, unless an ad locker is held or the campaign level is too low.
     void CallAds();
 

@@ -268,20 +268,7 @@ RewardList MissionsManager::GetRewards(bool isWin) {
 
 void MissionsManager::GetResult(ResultPage* resultPage, bool isWin) {
     RewardList rewards = GetRewards(isWin);
-    if (resultPage) {
-        engine::Transform* container =
-            resultPage->rewardsContainer ? &resultPage->rewardsContainer->transform() : nullptr;
-        for (const std::optional<Reward>& reward : rewards) {
-            if (!reward || (reward->needWin && !isWin) || !resultPage->rewardTemplate) continue;
-            engine::GameObject* view = resultPage->rewardTemplate.Instantiate(container);
-            if (engine::Image* image = view->GetComponentInChildren<engine::Image>(true))
-                image->sprite = reward->icon;
-            if (engine::Text* text = view->GetComponentInChildren<engine::Text>(true))
-                text->set_text("x" + std::to_string(reward->count));
-            resultPage->rewardObjects.emplace_back(view);
-        }
-        resultPage->GiveRewards(rewards);
-    }
+    if (resultPage) resultPage->ShowAndGiveRewards(rewards, isWin);
     if (!isWin) return;
     Difficult* track = CurrentDifficulty();
     if (!track) return;
