@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/testing/autoplay_run.h"
 #include "engine/text/date_time.h"
 #include "frameworks/lifetime/lifetime.h"
 #include "meta/arena/arena_online_manager.h"
@@ -22,7 +23,7 @@ namespace {
 TEST(AutoplayArena, AtLevelIndex30TheFreeChallengesAreFoughtAndTheRatingChangesPrinted) {
     Scenes::MainGame game;
     Scenes::WaitFor(game, "HomePage");
-    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    Scenes::HoldCloudClock(game, AutoplayTestDay());
     CloudTimeManager::Shared()->currentState = CloudTimeManager::State::Initialized;
     game.Step(30);
     Scenes::MainGame::Wallet()->SetCurrentLevel(30);
@@ -30,12 +31,9 @@ TEST(AutoplayArena, AtLevelIndex30TheFreeChallengesAreFoughtAndTheRatingChangesP
     ASSERT_NE(arena, nullptr);
     ASSERT_TRUE(arena->HasRecord());
 
-    std::ostringstream out;
-    Autoplay::Options options;
-    options.battles = 2;
-    options.frameTime = Scenes::MainGame::kFrame;
-    ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
-    const std::string text = out.str();
+    const AutoplayRun run = PlayBattles(game, 2);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& text = run.out;
     const std::regex line(
         R"(Arena fight (\d) against [^:]+: rating (-?\d+) -> (-?\d+) \((\+?-?\d+)\), ladder position \d+)");
     int fights = 0;

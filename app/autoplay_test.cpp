@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "app/testing/autoplay_run.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +66,12 @@ TEST(AutoplaySummary, AnArmyWhoseSaveFailedIsNotClaimedAsSaved) {
 TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
     Scenes::MainGame game;
     // The box timer runs on the clock's time, which the test gives instead of the time service.
-    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
-    std::ostringstream out;
-    Autoplay::Options options;
-    options.battles = 1;
-    options.frameTime = Scenes::MainGame::kFrame;
-    std::vector<Autoplay::BattleRecord> records;
-    Autoplay autoplay(*game.player, options, out);
-    autoplay.onBattle = [&records](const Autoplay::BattleRecord& record) { records.push_back(record); };
-    ASSERT_EQ(autoplay.Run(), 0) << out.str();
+    Scenes::HoldCloudClock(game, AutoplayTestDay());
+    const AutoplayRun run = PlayBattles(game, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<Autoplay::BattleRecord>& records = run.records;
 
-    const std::string text = out.str();
+    const std::string& text = run.out;
     const std::string opened = "Opened the hero box: found ";
     const size_t at = text.find(opened);
     ASSERT_NE(at, std::string::npos) << text;
@@ -100,19 +96,14 @@ TEST(AutoplayHeroes, TheFoundHeroCastsByItsButtonAndTheFlagIsPlacedByATap) {
 // count as the fight page standing still.
 TEST(AutoplayCaps, AWarLongerThanThePageCapEndsWithoutAStall) {
     Scenes::MainGame game;
-    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
-    std::ostringstream out;
-    Autoplay::Options options;
-    options.battles = 1;
-    options.frameTime = Scenes::MainGame::kFrame;
-    options.pageCapSeconds = 3;
-    std::vector<Autoplay::BattleRecord> records;
-    Autoplay autoplay(*game.player, options, out);
-    autoplay.onBattle = [&records](const Autoplay::BattleRecord& record) { records.push_back(record); };
-    ASSERT_EQ(autoplay.Run(), 0) << out.str();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_GT(records.front().gameSeconds, options.pageCapSeconds) << out.str();
-    EXPECT_FALSE(records.front().heroCasts.empty()) << out.str();
+    Scenes::HoldCloudClock(game, AutoplayTestDay());
+    constexpr double kPageCap = 3;
+    const AutoplayRun run =
+        PlayBattles(game, 1, [](Autoplay::Options& options) { options.pageCapSeconds = kPageCap; });
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.records.size(), 1u);
+    EXPECT_GT(run.records.front().gameSeconds, kPageCap) << run.out;
+    EXPECT_FALSE(run.records.front().heroCasts.empty()) << run.out;
 }
 
 // Without the coins for a card the autoplay presses the card button anyway; the shortage popup offers a
@@ -152,12 +143,9 @@ TEST(AutoplayCards, ACardBoughtThroughTheShopWindowOpensLuckyTimeAndTheFreeCardI
     Scenes::MainGame game(false);
     engine::SettingsStore::Current().SetInt(CardsManager::kLuckyTimePercentKey, CardsManager::kLuckyFull - 1);
     game.Start();
-    std::ostringstream out;
-    Autoplay::Options options;
-    options.battles = 1;
-    options.frameTime = Scenes::MainGame::kFrame;
-    ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
-    const std::string text = out.str();
+    const AutoplayRun run = PlayBattles(game, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& text = run.out;
     const size_t bought = text.find("Bought a card for 300 coins: ");
     ASSERT_NE(bought, std::string::npos) << text;
     EXPECT_NE(text.find("Lucky time: took the free card", bought), std::string::npos) << text;
@@ -167,17 +155,13 @@ TEST(AutoplayCards, ACardBoughtThroughTheShopWindowOpensLuckyTimeAndTheFreeCardI
 // A due troop box on the home page is opened before the battle, and the run says what it gave.
 TEST(AutoplayBoxes, ADueTroopBoxIsOpenedOnTheHomePage) {
     Scenes::MainGame game;
-    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    Scenes::HoldCloudClock(game, AutoplayTestDay());
     BagAbility* wallet = Scenes::MainGame::Wallet();
     ASSERT_NE(wallet, nullptr);
     wallet->SetSimpleBoxCount(1);
-    std::ostringstream out;
-    Autoplay::Options options;
-    options.battles = 1;
-    options.frameTime = Scenes::MainGame::kFrame;
-    Autoplay autoplay(*game.player, options, out);
-    ASSERT_EQ(autoplay.Run(), 0) << out.str();
-    const std::string text = out.str();
+    const AutoplayRun run = PlayBattles(game, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& text = run.out;
     EXPECT_NE(text.find("Opened the troop box: "), std::string::npos) << text;
     EXPECT_LT(text.find("Opened the troop box: "), text.find("Battle 1: ")) << text;
     // What is left is what the trophy road paid after the battle.
@@ -191,17 +175,14 @@ TEST(AutoplayBoxes, ADueTroopBoxIsOpenedOnTheHomePage) {
 // A VIP player's daily bonus waits on the home page: the run claims it before the battle, once.
 TEST(AutoplayVip, AWaitingVipBonusIsClaimedOnce) {
     Scenes::MainGame game;
-    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
+    Scenes::HoldCloudClock(game, AutoplayTestDay());
     VIPSubscription* vip = VIPSubscription::Instance();
     ASSERT_NE(vip, nullptr);
     ASSERT_FALSE(vip->subscriptions.empty());
     vip->subscriptions.front()->SetIsSubscribed(true);
-    std::ostringstream out;
-    Autoplay::Options options;
-    options.battles = 1;
-    options.frameTime = Scenes::MainGame::kFrame;
-    ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
-    const std::string text = out.str();
+    const AutoplayRun run = PlayBattles(game, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& text = run.out;
     const size_t claimed = text.find("VIP bonus: claimed");
     ASSERT_NE(claimed, std::string::npos) << text;
     EXPECT_EQ(text.find("VIP bonus: claimed", claimed + 1), std::string::npos) << text;
@@ -213,13 +194,10 @@ TEST(AutoplayVip, AWaitingVipBonusIsClaimedOnce) {
 // the second level, the flag set where it points at the third.
 TEST(AutoplayTutorial, ANewGameFollowsTheFirstTutorialStepsAndPrintsThem) {
     Scenes::MainGame game(true, Scenes::MainGame::Tutorial::New);
-    Scenes::HoldCloudClock(game, engine::DateTime(2027, 1, 5, 12, 0, 0, engine::DateTimeKind::Utc));
-    std::ostringstream out;
-    Autoplay::Options options;
-    options.battles = 3;
-    options.frameTime = Scenes::MainGame::kFrame;
-    ASSERT_EQ(Autoplay(*game.player, options, out).Run(), 0) << out.str();
-    const std::string text = out.str();
+    Scenes::HoldCloudClock(game, AutoplayTestDay());
+    const AutoplayRun run = PlayBattles(game, 3);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& text = run.out;
     size_t at = 0;
     for (const char* line : {"Tutorial: the first launch went straight to the battle setup",
                              "Tutorial: the card button is hidden at the first level", "Battle 1: level 1",
@@ -251,13 +229,9 @@ TEST(AutoplayHeroUpgrades, AHeroWithItsCardIsUpgradedThroughTheCollection) {
     SquadInfoPtr wizard = army->GetHeroInfoByName("Wizard");
     roster->SetFound(wizard);
     roster->SetLevelProgress(wizard, 1);
-    std::ostringstream out;
-    Autoplay::Options options;
-    options.battles = 1;
-    options.frameTime = Scenes::MainGame::kFrame;
-    Autoplay autoplay(*game.player, options, out);
-    ASSERT_EQ(autoplay.Run(), 0) << out.str();
-    const std::string text = out.str();
+    const AutoplayRun run = PlayBattles(game, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& text = run.out;
     const size_t upgrade = text.find("Upgraded the hero Wizard to level 2 for 0 coins");
     EXPECT_NE(upgrade, std::string::npos) << text;
     EXPECT_LT(text.find("Battle 1: "), upgrade) << text;
