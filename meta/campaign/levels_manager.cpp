@@ -68,9 +68,7 @@ void LevelsManager::Destroy() {
 }
 
 BagAbility* LevelsManager::Bag() const {
-    if (InventoryManager* inventory = InventoryManager::Instance())
-        if (BagAbility* bag = inventory->playerBag.get()) return bag;
-    return engine::FindObjectOfType<BagAbility>();
+    return InventoryManager::PlayerBag();
 }
 
 int LevelsManager::CurrentLevel() const {

@@ -87,9 +87,7 @@ void HeroViewPanel::OnDisable() {
 }
 
 BagAbility* HeroViewPanel::Wallet() const {
-    if (InventoryManager* inventory = InventoryManager::Instance())
-        if (BagAbility* bag = inventory->playerBag.get()) return bag;
-    return engine::FindObjectOfType<BagAbility>();
+    return InventoryManager::PlayerBag();
 }
 
 void HeroViewPanel::ClearModel() {

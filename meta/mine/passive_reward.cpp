@@ -20,9 +20,7 @@ namespace Tovarin {
 namespace {
 
 BagAbility* Wallet() {
-    if (InventoryManager* inventory = InventoryManager::Instance())
-        if (BagAbility* bag = inventory->playerBag.get()) return bag;
-    return engine::FindObjectOfType<BagAbility>();
+    return InventoryManager::PlayerBag();
 }
 
 int CappedFloor(double value) {

@@ -26,6 +26,12 @@ InventoryManager* InventoryManager::Instance() {
     return found;
 }
 
+BagAbility* InventoryManager::PlayerBag() {
+    if (InventoryManager* inventory = Instance())
+        if (BagAbility* bag = inventory->playerBag.get()) return bag;
+    return engine::FindObjectOfType<BagAbility>();
+}
+
 void InventoryManager::Start() {
     LoadInventory();
 }

@@ -23,6 +23,9 @@ class InventoryManager : public engine::Behaviour {
     // The manager in the loaded scenes, found by type and kept for the current game; looked up again once
     // the kept one is gone. Null while there is none.
     static InventoryManager* Instance();
+    // The player's wallet: the inventory's bag, else the first bag in the scene (before the inventory
+    // is set up); null when there is none.
+    static BagAbility* PlayerBag();
 
     // ---- editor values ----
     // Makes the tile of one inventory squad under squadsContainer (from the squadInfo template) and sets it
