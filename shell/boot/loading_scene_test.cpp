@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/storage/settings_store.h"
 #include "engine/time/player.h"
@@ -46,9 +47,16 @@ class LoadingSceneTest : public ::testing::Test {
         return scene;
     }
 
-    // Steps until the shown percentage reaches `number`.
-    void StepTo(LoadingScene* scene, float number) {
-        while (scene->curentNum < number) player.Step(kFrame);
+    // Steps until the shown percentage reaches `number` (or the boot scene is gone: activation unloads it).
+    void StepTo(const engine::Ref<LoadingScene>& scene, float number) {
+        while (scene && scene->curentNum < number) player.Step(kFrame);
+    }
+
+    // Activation allowed: the boot still waits for the next scene's load, or that scene has already
+    // replaced it (the boot's objects are gone then).
+    static bool AllowedOrActivated(const engine::Ref<LoadingScene>& scene) {
+        if (scene) return scene->activationAllowed();
+        return engine::SceneManager::Current().GetSceneByName("Next") != nullptr;
     }
 
     engine::Player player;
@@ -59,7 +67,7 @@ class LoadingSceneTest : public ::testing::Test {
 
 TEST_F(LoadingSceneTest, AReturningPlayersFirstLoaderStartsAtOnceAndTheRestFrom99) {
     std::vector<ManualLoader*> loaders;
-    LoadingScene* scene = Boot(loaders, 2);
+    engine::Ref<LoadingScene> scene(Boot(loaders, 2));
     ASSERT_EQ(scene->contentToLoad.size(), 2u);
     EXPECT_EQ(loaders[0]->starts, 1);
     EXPECT_EQ(calls, std::vector<std::string>{"Login"});
@@ -88,12 +96,12 @@ TEST_F(LoadingSceneTest, AReturningPlayersFirstLoaderStartsAtOnceAndTheRestFrom9
     loaders[1]->OnContetnLoaded(false);
     EXPECT_FALSE(scene->activationAllowed());
     player.Step(kFrame);
-    EXPECT_TRUE(scene->activationAllowed());
+    EXPECT_TRUE(AllowedOrActivated(scene));
 }
 
 TEST_F(LoadingSceneTest, TheSameLockerAddedTwiceAndRemovedOnceIsGone) {
     settings.SetInt(LoadingScene::kFirstPlayKey, 1);
-    auto* scene = engine::GameObject::Create("LoadingScene")->AddComponent<LoadingScene>();
+    engine::Ref<LoadingScene> scene(engine::GameObject::Create("LoadingScene")->AddComponent<LoadingScene>());
     scene->sceneToLoad = "Next";
     auto* locker = engine::GameObject::Create("Locker");
     auto* other = engine::GameObject::Create("Other");
@@ -112,7 +120,7 @@ TEST_F(LoadingSceneTest, TheSameLockerAddedTwiceAndRemovedOnceIsGone) {
     scene->RemoveLocker(other);
     EXPECT_FALSE(scene->activationAllowed());
     player.Step(kFrame);
-    EXPECT_TRUE(scene->activationAllowed());
+    EXPECT_TRUE(AllowedOrActivated(scene));
     // The main scene replaces the boot once its background load has completed.
     for (int frame = 0; frame < 10 && !engine::SceneManager::Current().GetSceneByName("Next"); ++frame)
         player.Step(kFrame);
@@ -126,7 +134,7 @@ TEST_F(LoadingSceneTest, AFirstRunWaitsForThePanelsAndStoresFristPlay) {
     auto* privacy = engine::GameObject::Create("Privacy");
     auto* permissions = engine::GameObject::Create("Permissions");
     for (engine::GameObject* panel : {info, privacy, permissions}) panel->SetActive(false);
-    auto* scene = engine::GameObject::Create("LoadingScene")->AddComponent<LoadingScene>();
+    engine::Ref<LoadingScene> scene(engine::GameObject::Create("LoadingScene")->AddComponent<LoadingScene>());
     scene->sceneToLoad = "Next";
     scene->InfoPanel = info;
     scene->privacyPanel = privacy;
@@ -151,7 +159,7 @@ TEST_F(LoadingSceneTest, AFirstRunWaitsForThePanelsAndStoresFristPlay) {
     EXPECT_EQ(calls, (std::vector<std::string>{"Permissions", "Login"}));
     EXPECT_FALSE(scene->activationAllowed());
     StepTo(scene, 99);
-    EXPECT_TRUE(scene->activationAllowed());
+    EXPECT_TRUE(AllowedOrActivated(scene));
 }
 
 }  // namespace
